@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the program and the tests need.
+# Quick when everything is present: it asks dpkg first and calls apt-get only for what is missing.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config clang
+  # Qt 6: widgets, printing, multimedia, SVG icons, TIFF and other image formats
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
+  qt6-image-formats-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # libraries
+  libcurl4-openssl-dev libpcre2-dev nlohmann-json3-dev libhpdf-dev libgif-dev
+  # tests and benchmarks
+  libgtest-dev googletest libgmock-dev libbenchmark-dev
+  # fonts: Kai regular script and the metric twin of Arial
+  fonts-arphic-gkai00mp fonts-arphic-ukai fonts-liberation2 fontconfig
+  # tools used by tests and by the pinyin generator
+  xvfb xauth poppler-utils unicode-data openssl python3 bzip2
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}" >&2
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
