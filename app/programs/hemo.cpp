@@ -1,13 +1,23 @@
+// The desktop program: the main window over the word list beside the program.
+
+#include "app/main_window.h"
+#include "app/run_directory.h"
+#include "support/fonts.h"
+#include "support/settings.h"
+
 #include <QApplication>
-#include <QLabel>
-#include <QString>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    QLabel window(QStringLiteral("禾墨语文学习助手 v0.1"));
-    window.setWindowTitle(QStringLiteral("禾墨语文学习助手 v0.1"));
-    window.resize(828, 621);
+    hemo::register_font_substitutions();
+    const QString directory = hemo::run_directory();
+    const hemo::Settings settings = hemo::load_settings(directory);
+
+    hemo::MainWindow window(settings, hemo::word_list_path(directory));
+    // Closing the main window ends the program, even while a message box is still open.
+    application.setQuitOnLastWindowClosed(false);
+    QObject::connect(&window, &hemo::MainWindow::closed, &application, &QApplication::quit);
     window.show();
     return application.exec();
 }

@@ -1,0 +1,124 @@
+#include "app/main_window.h"
+
+#include "app/app_icons.h"
+#include "app/preview_window.h"
+#include "app/word_list_loader.h"
+#include "app/word_list_model.h"
+#include "support/codec.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTreeView>
+
+namespace hemo {
+
+MainWindow::MainWindow(const Settings &settings, const QString &word_list_path, QWidget *parent)
+    : QWidget(parent), settings_(settings)
+{
+    setObjectName(QStringLiteral("主窗口"));
+    setWindowTitle(QStringLiteral("禾墨语文学习助手 v0.1"));
+    setWindowIcon(program_icon());
+    // The design gives an outer size of 828 x 621 with a thin fixed border; Qt fixes the
+    // client area, which that border leaves at 824 x 592.
+    setFixedSize(824, 592);
+    model_ = new WordListModel(this);
+    make_tabs();
+    loader_ = new WordListLoader(model_, this);
+    connect(loader_, &WordListLoader::bad_line_found, this,
+            [this] { notifier_.notify(QStringLiteral("请检查数据文件是否配置正确！"), Modality::none); });
+    loader_->start(word_list_path);
+}
+
+MainWindow::~MainWindow()
+{
+    loader_->stop();
+    if (preview_) {
+        preview_->disconnect(this);
+        delete preview_.data();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // The list is of no use any more; the worker must not outlive the window.
+    loader_->stop();
+    QWidget::closeEvent(event);
+    Q_EMIT closed();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == word_list_->viewport()) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)
+            pick_word();
+        else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton)
+            clear_print_text();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::pick_word()
+{
+    if (contains_print_hint(codec::qstring_to_gbk(print_text_->toPlainText())))
+        print_text_->clear();
+    const QModelIndexList selected = word_list_->selectionModel()->selectedRows();
+    const QString word = selected.isEmpty() ? QString() : model_->word(selected.first().row());
+    const QString addition = print_text_->document()->isEmpty() ? word : QStringLiteral(",") + word;
+    // As if typed at the end: the rest of the text stays as it is.
+    QTextCursor cursor = print_text_->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    print_text_->setTextCursor(cursor);
+    print_text_->ensureCursorVisible();
+    print_text_->insertPlainText(addition);
+}
+
+void MainWindow::clear_print_text()
+{
+    print_text_->clear();
+}
+
+void MainWindow::start_print_preview()
+{
+    const std::string text = codec::qstring_to_gbk(print_text_->toPlainText());
+    if (contains_print_hint(text))
+        print_text_->clear();
+    std::optional<PrintRequest> request = make_print_request(text);
+    if (!request) {
+        notifier_.notify(QStringLiteral("无打印文本！"));
+        return;
+    }
+    setEnabled(false);
+    open_preview(with_options(std::move(*request)));
+}
+
+void MainWindow::request_dictation()
+{
+    Q_EMIT dictation_requested(codec::qstring_to_gbk(print_text_->toPlainText()));
+}
+
+PrintRequest MainWindow::with_options(PrintRequest request) const
+{
+    request.tracing = tracing_box_->isChecked();
+    request.show_pinyin = pinyin_box_->isChecked();
+    request.lookup_meanings = meanings_box_->isChecked();
+    return request;
+}
+
+void MainWindow::open_preview(PrintRequest request)
+{
+    // Not a child of this window: a disabled parent would disable the preview too.
+    preview_ = new PreviewWindow(std::move(request));
+    connect(preview_, &QObject::destroyed, this, [this] {
+        setEnabled(true);
+        activateWindow();
+    });
+    preview_->show();
+}
+
+}  // namespace hemo

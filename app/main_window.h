@@ -1,0 +1,85 @@
+#pragma once
+// The main window: the word list to pick from, the edit box that collects the words, the page
+// options and the toolbar that opens the print preview. It reads controls, hands their values
+// to the modules and shows what comes back.
+
+#include "app/notifier.h"
+#include "app/preview_window.h"
+#include "copybook/print_request.h"
+#include "support/settings.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <string>
+
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolBar;
+class QTreeView;
+
+namespace hemo {
+
+class TabPageGeometry;
+class WordListLoader;
+class WordListModel;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Starts loading the word list at `word_list_path` at once; the window shows while it fills.
+    MainWindow(const Settings &settings, const QString &word_list_path, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    Notifier &notifier() { return notifier_; }
+    WordListLoader &word_list_loader() { return *loader_; }
+    PreviewWindow *preview_window() const { return preview_; }
+
+    // Toolbar button 0 and the hidden push button.
+    void start_print_preview();
+    // Double-click on the list: the selected row's word goes to the end of the edit box.
+    void pick_word();
+    // Right-button release on the list: the edit box is emptied.
+    void clear_print_text();
+
+signals:
+    // Toolbar button 1, with the edit box's text (GBK).
+    void dictation_requested(const std::string &text);
+    // The window was closed; the program ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QTabWidget *make_tabs();
+    void make_copybook_page(QWidget *page);
+    QTreeView *make_word_list(QWidget *page);
+    QPlainTextEdit *make_print_text(QWidget *page);
+    QGroupBox *make_options_group(QWidget *page);
+    QToolBar *make_toolbar(QWidget *group, bool show_dictation);
+    QCheckBox *make_check_box(QWidget *group, const QString &name, const QString &caption, const QRect &rect);
+    QAbstractButton *make_hidden_print_button(QWidget *group);
+
+    void request_dictation();
+    PrintRequest with_options(PrintRequest request) const;
+    void open_preview(PrintRequest request);
+
+    Settings settings_;
+    Notifier notifier_;
+    WordListModel *model_ = nullptr;
+    WordListLoader *loader_ = nullptr;
+    TabPageGeometry *tab_geometry_ = nullptr;
+    QTreeView *word_list_ = nullptr;
+    QPlainTextEdit *print_text_ = nullptr;
+    QCheckBox *tracing_box_ = nullptr;
+    QCheckBox *pinyin_box_ = nullptr;
+    QCheckBox *meanings_box_ = nullptr;
+    QPointer<PreviewWindow> preview_;
+};
+
+}  // namespace hemo

@@ -1,0 +1,168 @@
+// The controls of the main window, one small builder each. Positions are the design's, in the
+// parent's coordinates (for the tab pages: the tab control's, see TabPageGeometry).
+
+#include "app/app_icons.h"
+#include "app/main_window.h"
+#include "app/tab_page_geometry.h"
+#include "app/word_list_model.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace hemo {
+namespace {
+
+QFont font_of_pixel_size(int pixels)
+{
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+// The toolbar buttons show their caption under the picture; a tooltip would only repeat it.
+class ToolTipBlocker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::ToolTip || QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+QTabWidget *MainWindow::make_tabs()
+{
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("高级选择夹1"));
+    tabs->setGeometry(8, 8, 808, 576);
+    tabs->tabBar()->setFont(font_of_pixel_size(12));
+    tab_geometry_ = new TabPageGeometry(tabs);
+    auto *copybook = new QWidget;
+    auto *dictation = new QWidget;
+    tabs->addTab(copybook, QStringLiteral("字帖"));
+    tabs->addTab(dictation, QStringLiteral("听写"));
+    make_copybook_page(copybook);
+    tabs->setCurrentIndex(0);
+    return tabs;
+}
+
+void MainWindow::make_copybook_page(QWidget *page)
+{
+    word_list_ = make_word_list(page);
+    print_text_ = make_print_text(page);
+    make_options_group(page);
+}
+
+QTreeView *MainWindow::make_word_list(QWidget *page)
+{
+    auto *view = new QTreeView(page);
+    view->setObjectName(QStringLiteral("超级列表框1"));
+    tab_geometry_->place(view, QRect(8, 32, 792, 288));
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);  // keeps a list of 100,000 rows quick to lay out
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setModel(model_);
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionsMovable(false);
+    for (int column = 0; column < model_->columnCount(); ++column)
+        view->header()->resizeSection(column, WordListModel::column_width(column));
+    view->viewport()->installEventFilter(this);
+    return view;
+}
+
+QPlainTextEdit *MainWindow::make_print_text(QWidget *page)
+{
+    auto *edit = new QPlainTextEdit(page);
+    edit->setObjectName(QStringLiteral("编辑框_预打印文本"));
+    tab_geometry_->place(edit, QRect(8, 328, 792, 96));
+    edit->setFont(font_of_pixel_size(19));
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette palette = edit->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, Qt::white);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    // Without focus the selection is not shown.
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    edit->setPalette(palette);
+    edit->setPlainText(QStringLiteral("最大打印数量20行字词,字词之间用逗号隔开"));
+    return edit;
+}
+
+QGroupBox *MainWindow::make_options_group(QWidget *page)
+{
+    auto *group = new QGroupBox(page);
+    group->setObjectName(QStringLiteral("分组框1"));
+    tab_geometry_->place(group, QRect(8, 424, 792, 144));
+    make_toolbar(group, settings_.dictation_available());
+    tracing_box_ = make_check_box(group, QStringLiteral("选择框_描字"), QStringLiteral("描字"), QRect(8, 88, 48, 24));
+    pinyin_box_ = make_check_box(group, QStringLiteral("选择框_显示拼音"), QStringLiteral("显示拼音"),
+                                 QRect(80, 88, 80, 24));
+    meanings_box_ = make_check_box(group, QStringLiteral("选择框_查询字词意思双面打印"),
+                                   QStringLiteral("查询字词意思双面打印"), QRect(8, 112, 144, 24));
+    make_hidden_print_button(group);
+    return group;
+}
+
+QToolBar *MainWindow::make_toolbar(QWidget *group, bool show_dictation)
+{
+    auto *toolbar = new QToolBar(group);
+    toolbar->setObjectName(QStringLiteral("工具条1"));
+    toolbar->setGeometry(8, 8, 550, 72);
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(48, 48));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QAction *preview = toolbar->addAction(print_preview_icon(), QStringLiteral("打印预览"));
+    connect(preview, &QAction::triggered, this, &MainWindow::start_print_preview);
+    QAction *dictation = toolbar->addAction(dictation_icon(), QStringLiteral("听写字词"));
+    connect(dictation, &QAction::triggered, this, &MainWindow::request_dictation);
+    // Dictation stays out of reach unless the deployment names a speech service and asks for it.
+    dictation->setVisible(show_dictation);
+    auto *blocker = new ToolTipBlocker(toolbar);
+    for (QAction *action : toolbar->actions())
+        toolbar->widgetForAction(action)->installEventFilter(blocker);
+    return toolbar;
+}
+
+QCheckBox *MainWindow::make_check_box(QWidget *group, const QString &name, const QString &caption, const QRect &rect)
+{
+    auto *box = new QCheckBox(caption, group);
+    box->setObjectName(name);
+    box->setGeometry(rect);
+    box->setChecked(true);
+    return box;
+}
+
+QAbstractButton *MainWindow::make_hidden_print_button(QWidget *group)
+{
+    auto *button = new QPushButton(QStringLiteral("打印预览"), group);
+    button->setObjectName(QStringLiteral("按钮_打印预览"));
+    button->setGeometry(704, 96, 80, 32);
+    button->hide();
+    connect(button, &QPushButton::clicked, this, &MainWindow::start_print_preview);
+    return button;
+}
+
+}  // namespace hemo

@@ -1,0 +1,85 @@
+#include "copybook/print_request.h"
+
+#include "support/codec.h"
+#include "support/gbk_text.h"
+
+namespace hemo {
+namespace {
+
+constexpr std::string_view full_width_comma = "\xA3\xAC";  // "，" in GBK
+constexpr size_t export_name_bytes = 10;
+
+// Path separators, the characters Windows refuses in names and control characters (a line
+// break typed into the edit box included).
+bool is_forbidden_in_file_name(unsigned char c)
+{
+    constexpr std::string_view forbidden = "/\\:*?\"<>|";
+    return c < 0x20 || c == 0x7F || forbidden.find(char(c)) != std::string_view::npos;
+}
+
+std::string without_commas(std::string_view text)
+{
+    return replace_several(text, {{",", ""}, {full_width_comma, ""}});
+}
+
+// The longest head of at most `limit` bytes that ends on a character boundary.
+std::string head_of_whole_characters(std::string_view text, size_t limit)
+{
+    size_t end = 0;
+    while (end < text.size() && end + gbk_char_length(text, end) <= limit)
+        end += gbk_char_length(text, end);
+    return std::string(text.substr(0, end));
+}
+
+std::string safe_file_name(std::string_view name)
+{
+    std::string kept;
+    for (size_t i = 0; i < name.size(); i += gbk_char_length(name, i)) {
+        const size_t length = gbk_char_length(name, i);
+        if (length == 2 || !is_forbidden_in_file_name(static_cast<unsigned char>(name[i])))
+            kept.append(name.substr(i, length));
+    }
+    // Without separators ".." can no longer climb out of the folder, but a name of dots is
+    // still a trap on some systems. Removing one pair can join two dots into a new pair.
+    while (contains_text(kept, ".."))
+        kept = replace_text(kept, "..", "");
+    return kept;
+}
+
+}  // namespace
+
+std::string fallback_export_name()
+{
+    return codec::utf8_to_gbk("字帖");
+}
+
+bool contains_print_hint(std::string_view text)
+{
+    static const std::string hint = codec::utf8_to_gbk("最大打印数量");
+    return contains_text(text, hint);
+}
+
+std::string make_export_name(std::string_view text)
+{
+    const std::string head = head_of_whole_characters(without_commas(trim_text(text)), export_name_bytes);
+    std::string name = safe_file_name(head);
+    return trim_text(name).empty() ? fallback_export_name() : name;
+}
+
+std::vector<std::string> split_print_words(std::string_view trimmed_text)
+{
+    return split_text(replace_several(trimmed_text, {{full_width_comma, ","}}), ",");
+}
+
+std::optional<PrintRequest> make_print_request(std::string_view text)
+{
+    PrintRequest request;
+    request.export_name = make_export_name(text);
+    const std::string trimmed = contains_print_hint(text) ? std::string() : trim_text(text);
+    if (trimmed.empty())
+        return std::nullopt;
+    request.print_words = split_print_words(trimmed);
+    return request;
+}
+
+}  // namespace hemo

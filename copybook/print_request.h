@@ -1,0 +1,40 @@
+#pragma once
+// A print request: the words the pages are composed from, the base name of the exported PDF and
+// the three page options, made from the text of the main window's edit box. No widgets here, so
+// the desktop program and the command-line tool share the same text rules.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hemo {
+
+struct PrintRequest {
+    std::vector<std::string> print_words;  // GBK, in the order typed; may hold empty words
+    std::string export_name;               // GBK, safe as a file name
+    bool tracing = true;                   // grey copies of the characters to trace
+    bool show_pinyin = true;               // pinyin above each row
+    bool lookup_meanings = true;           // second page with the words' meanings
+};
+
+// Whether the text still holds the edit box's opening hint, which means nothing was entered.
+bool contains_print_hint(std::string_view text);
+
+// The name the exported PDF is saved under: the trimmed text without commas, at most 10 bytes
+// cut before a character that would not fit whole, stripped of everything that could leave the
+// export folder or is not allowed in a file name. Never empty.
+std::string make_export_name(std::string_view text);
+
+// Separators are "," and the full-width "，"; an empty piece is kept between two commas and
+// before a leading comma, none after a trailing comma; pieces are not trimmed.
+std::vector<std::string> split_print_words(std::string_view trimmed_text);
+
+// The request for the edit box's `text`, or nothing when there is nothing to print (blank,
+// spaces only, or still the hint). The options keep their defaults; the caller sets them.
+std::optional<PrintRequest> make_print_request(std::string_view text);
+
+// The name used when nothing usable is left of the text.
+std::string fallback_export_name();
+
+}  // namespace hemo

@@ -1,0 +1,45 @@
+#pragma once
+// Deployment settings: read once at start-up from hemo.ini beside the program, never written.
+// Every key can be overridden by an environment variable, so tests and packagers need no file.
+//
+//   [services]
+//   dictionary = https://hanyu.baidu.com     ; HEMO_DICTIONARY_URL
+//   speech = http://tts.local:8080           ; HEMO_SPEECH_URL (empty: no dictation)
+//   extra_ca_file = /etc/hemo/ca.pem         ; HEMO_EXTRA_CA_FILE
+//   [interface]
+//   show_dictation_button = false            ; HEMO_SHOW_DICTATION_BUTTON
+//
+// A base URL is scheme (http or https), host and optional port; the services' paths and
+// queries are appended to it unchanged.
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace hemo {
+
+struct Settings {
+    std::string dictionary_base_url = "https://hanyu.baidu.com";
+    std::string speech_base_url;  // empty: no speech service
+    QString extra_ca_file;        // empty: the system's certificates only
+    bool show_dictation_button = false;
+
+    // The dictation button needs both the wish and a service to talk to.
+    bool dictation_available() const { return show_dictation_button && !speech_base_url.empty(); }
+};
+
+// Reads `directory`/hemo.ini, then the environment. A missing file gives the defaults; a file
+// that does not parse gives the defaults and one line on stderr naming the fault (also returned
+// in `problem` when given). An environment value that does not parse is ignored the same way.
+Settings load_settings(const QString &directory, QString *problem = nullptr);
+
+// The same rules on a file's content, for tests; `problem` is set when the content is refused.
+Settings parse_settings(const QByteArray &content, QString *problem);
+
+// Whether `url` is scheme://host[:port] with scheme http or https and nothing after it
+// (a single trailing "/" is allowed and dropped by the parser).
+bool is_service_base_url(std::string_view url);
+
+}  // namespace hemo

@@ -1,0 +1,94 @@
+#include "copybook/print_request.h"
+#include "support/codec.h"
+
+#include <gtest/gtest.h>
+
+using namespace hemo;
+
+namespace {
+
+std::string gbk(std::string_view utf8)
+{
+    return codec::utf8_to_gbk(utf8);
+}
+
+// Words as one readable line, "/" between them, so a failure shows the whole split.
+std::string joined_utf8(const std::vector<std::string> &words)
+{
+    std::string line;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            line.push_back('/');
+        line.append(codec::gbk_to_utf8(words[i]));
+    }
+    return line;
+}
+
+struct SplitCase {
+    const char *text;
+    const char *words;
+    const char *export_name;
+};
+
+}  // namespace
+
+TEST(PrintRequest, SplitsAtBothCommasAndNamesTheExport)
+{
+    const SplitCase cases[] = {
+        {"你好，我们,他们", "你好/我们/他们", "你好我们他"},
+        {"你好,,我们", "你好//我们", "你好我们"},
+        {"你好,我们,", "你好/我们", "你好我们"},
+        {",你好", "/你好", "你好"},
+        {"你好, 我们", "你好/ 我们", "你好 我们"},
+        {"你好\n我们", "你好\n我们", "你好我们"},  // the line break stays in the word, not in the name
+        {"  \xE3\x80\x80春天,夏天,秋天\xE3\x80\x80 ", "春天/夏天/秋天", "春天夏天秋"},
+        {"ab,春天", "ab/春天", "ab春天"},
+        {"\t你好 ", "\t你好", "你好"},  // only spaces are trimmed
+    };
+    for (const SplitCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto request = make_print_request(gbk(c.text));
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(joined_utf8(request->print_words), c.words);
+        EXPECT_EQ(codec::gbk_to_utf8(request->export_name), c.export_name);
+    }
+}
+
+TEST(PrintRequest, RefusesBlankTextAndTheHint)
+{
+    for (const char *text : {"", "   ", "\xE3\x80\x80 \xE3\x80\x80", "最大打印数量20行字词,字词之间用逗号隔开",
+                             "春天,最大打印数量"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(make_print_request(gbk(text)).has_value());
+    }
+    EXPECT_TRUE(contains_print_hint(gbk("xx最大打印数量xx")));
+    EXPECT_FALSE(contains_print_hint(gbk("最大打印数")));
+}
+
+TEST(PrintRequest, ExportNameIsCutAtACharacterBoundary)
+{
+    // Ten bytes would end in the middle of 秋: the name stops before it.
+    EXPECT_EQ(codec::gbk_to_utf8(make_export_name(gbk("a春天夏天秋天"))), "a春天夏天");
+    EXPECT_EQ(codec::gbk_to_utf8(make_export_name(gbk("abcdefghijkl"))), "abcdefghij");
+}
+
+TEST(PrintRequest, ExportNameIsSafeAsAFileName)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"../../etc/passwd", "etc"},
+        {"..\\..\\x", "x"},
+        {"a:b*c?d\"e", "abcde"},
+        {"<a>|b", "ab"},
+        {"a\r\nb\x01" "c", "abc"},
+        {"...", "."},
+        {"/", "字帖"},
+        {"\\ \\", "字帖"},
+        // 乗 (81 5C) and 亅 (81 7C) end in the bytes of "\" and "|" and must stay whole.
+        {"乗亅", "乗亅"},
+    };
+    for (const auto &[text, name] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(codec::gbk_to_utf8(make_export_name(gbk(text))), name);
+    }
+    EXPECT_EQ(codec::gbk_to_utf8(fallback_export_name()), "字帖");
+}

@@ -1,0 +1,92 @@
+// Loading the word list through the real main window: the rows the list view shows and the
+// messages the user gets, for files written the Windows way and the Linux way.
+
+#include "app/main_window.h"
+#include "app/run_directory.h"
+#include "app/word_list_loader.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace hemo;
+
+namespace {
+
+const QString fixtures = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/");
+
+struct Loaded {
+    QStringList rows;  // each row's six cells joined by "|"
+    QStringList messages;
+};
+
+Loaded load(const QString &path)
+{
+    Loaded loaded;
+    MainWindow window(Settings{}, path);
+    window.notifier().set_sink([&](const QString &text) { loaded.messages << text; });
+    while (window.word_list_loader().is_running())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();  // a message would be on its way now
+    const QAbstractItemModel *model = window.findChild<QTreeView *>(QStringLiteral("超级列表框1"))->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        loaded.rows << cells.join(u'|');
+    }
+    return loaded;
+}
+
+const QString row_a = QStringLiteral("统编版|一年级|上册|识字1|1|天");
+const QString row_b = QStringLiteral("统编版|一年级|上册|识字1|2|地");
+const QString row_c = QStringLiteral("统编版|一年级|上册|识字2|1|金木水火土");
+const QString bad_file = QStringLiteral("请检查数据文件是否配置正确！");
+
+struct Case {
+    const char *file;
+    QStringList rows;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST(WordList, LoadsRowsUntilTheFirstBadLine)
+{
+    const Case cases[] = {
+        {"crlf_trailing.txt", {row_a, row_b, row_c}, {}},
+        {"crlf_no_trailing.txt", {row_a, row_b, row_c}, {}},
+        {"blank_line.txt", {row_a, row_b}, {bad_file}},
+        {"seven_fields.txt", {row_a}, {bad_file}},
+        // Six fields and one more "|" is six; a leading "|" makes an empty first field;
+        // five fields and a "|" stay five and stop the load.
+        {"bars.txt", {row_a, QStringLiteral("|一年级|上册|识字1|2|地")}, {bad_file}},
+        {"second_byte_7c.txt", {QStringLiteral("统编版|一年级|上册|识字1|1|亅乗字"), row_b}, {}},
+        {"empty.txt", {}, {bad_file}},
+        {"no_such_file.txt", {}, {bad_file}},
+        // Saved by a Linux editor: LF line ends, UTF-8 with or without byte-order mark.
+        {"lf_only.txt", {row_a, row_b, row_c}, {}},
+        {"utf8.txt", {row_a, row_b, row_c}, {}},
+        {"utf8_bom_crlf.txt", {row_a, row_b, row_c}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const Loaded loaded = load(fixtures + QString::fromUtf8(c.file));
+        EXPECT_EQ(loaded.rows, c.rows);
+        EXPECT_EQ(loaded.messages, c.messages);
+    }
+}
+
+TEST(WordList, ShippedListLoadsCompletely)
+{
+    const Loaded loaded = load(word_list_path(QStringLiteral(HEMO_BIN_DIR)));
+    EXPECT_TRUE(loaded.messages.isEmpty());
+    EXPECT_GT(loaded.rows.size(), 300);
+    const QStringList grades_and_terms = {QStringLiteral("一年级|上册"), QStringLiteral("一年级|下册"),
+                                          QStringLiteral("二年级|上册"), QStringLiteral("二年级|下册")};
+    for (const QString &part : grades_and_terms)
+        EXPECT_FALSE(loaded.rows.filter(part).isEmpty()) << part.toStdString();
+}
