@@ -1,0 +1,31 @@
+#pragma once
+// The failures an HTTP request reports, and their fixed message texts. Callers never show these
+// texts; they only tell a failed request from an answered one.
+
+#include <string>
+
+namespace hemo {
+
+enum class HttpFailure {
+    none,
+    unsupported = 700,   // the transfer library lacks HTTP
+    bad_url = 701,       // the URL does not split into scheme, host, port and path
+    session = 702,       // no transfer handle
+    connection = 703,    // the target host is refused by the transfer library
+    request = 704,       // the verb or path is refused
+    timeouts = 705,      // the time-outs are refused
+    credentials = 707,   // server or proxy credentials are refused
+    certificate = 1,     // the certificate options are refused (a message without a number)
+    cookies = 708,       // the cookie options are refused
+    redirects = 709,     // the redirect options are refused
+    headers = 710,       // the request header lines are refused
+    send = 711,          // the host cannot be resolved or reached, or the request not sent
+    no_response = 712,   // no (valid) response arrived
+    read = 713,          // the body broke off; what arrived is still processed
+    cancelled = 2,       // the caller's cancellation flag was raised
+};
+
+// The GBK message for a failure; empty for none and cancelled.
+std::string http_failure_message(HttpFailure failure);
+
+}  // namespace hemo
