@@ -29,10 +29,10 @@ QString library_error(HPDF_STATUS code)
     return QStringLiteral("PDF库出错（错误码 0x%1）").arg(QString::number(code, 16).toUpper());
 }
 
-bool add_picture_page(HPDF_Doc document, const std::string &jpeg)
+bool add_picture_page(HPDF_Doc document, const QByteArray &jpeg)
 {
     HPDF_Page page = HPDF_AddPage(document);
-    if (!page || jpeg.empty())
+    if (!page || jpeg.isEmpty())
         return false;
     HPDF_Image image = HPDF_LoadJpegImageFromMem(document, reinterpret_cast<const HPDF_BYTE *>(jpeg.data()),
                                                  HPDF_UINT(jpeg.size()));
@@ -53,7 +53,7 @@ bool read_document(HPDF_Doc document, std::string &bytes)
 
 }  // namespace
 
-PdfWriteResult build_pdf_document(const std::vector<std::string> &jpeg_pictures, std::string &document_bytes)
+PdfWriteResult build_pdf_document(const std::vector<QByteArray> &jpeg_pictures, std::string &document_bytes)
 {
     document_bytes.clear();
     HPDF_STATUS first_error = HPDF_OK;
@@ -74,7 +74,7 @@ PdfWriteResult build_pdf_document(const std::vector<std::string> &jpeg_pictures,
     return {true, {}};
 }
 
-PdfWriteResult write_pdf_from_pictures(const std::vector<std::string> &jpeg_pictures, const QString &path)
+PdfWriteResult write_pdf_from_pictures(const std::vector<QByteArray> &jpeg_pictures, const QString &path)
 {
     std::string bytes;
     PdfWriteResult built = build_pdf_document(jpeg_pictures, bytes);

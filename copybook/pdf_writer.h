@@ -1,6 +1,7 @@
 #pragma once
 // Writes page pictures into a PDF file with libharu.
 
+#include <QByteArray>
 #include <QString>
 
 #include <string>
@@ -16,9 +17,9 @@ struct PdfWriteResult {
 // One A4 landscape page per JPEG picture, in order, each picture filling its page. The file is
 // written whole or not at all: an existing file of that name is replaced only once the new
 // document is complete.
-PdfWriteResult write_pdf_from_pictures(const std::vector<std::string> &jpeg_pictures, const QString &path);
+PdfWriteResult write_pdf_from_pictures(const std::vector<QByteArray> &jpeg_pictures, const QString &path);
 
 // The same document as bytes, for callers that write it themselves.
-PdfWriteResult build_pdf_document(const std::vector<std::string> &jpeg_pictures, std::string &document);
+PdfWriteResult build_pdf_document(const std::vector<QByteArray> &jpeg_pictures, std::string &document);
 
 }  // namespace hemo

@@ -13,7 +13,7 @@ using namespace hemo;
 
 namespace {
 
-std::string jpeg_of(QColor colour, int width = 3508, int height = 2480)
+QByteArray jpeg_of(QColor colour, int width = 3508, int height = 2480)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
@@ -21,7 +21,7 @@ std::string jpeg_of(QColor colour, int width = 3508, int height = 2480)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPG", 60);
-    return bytes.toStdString();
+    return bytes;
 }
 
 }  // namespace
@@ -53,10 +53,10 @@ TEST(PdfWriter, FailuresAreReportedAndLeaveNoFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bad.pdf"));
 
-    const PdfWriteResult not_jpeg = write_pdf_from_pictures({jpeg_of(Qt::white), "not a jpeg"}, path);
+    const PdfWriteResult not_jpeg = write_pdf_from_pictures({jpeg_of(Qt::white), QByteArray("not a jpeg")}, path);
     EXPECT_FALSE(not_jpeg.ok);
     EXPECT_TRUE(not_jpeg.error.contains(QStringLiteral("第2页"))) << not_jpeg.error.toStdString();
-    EXPECT_FALSE(write_pdf_from_pictures({std::string()}, path).ok);
+    EXPECT_FALSE(write_pdf_from_pictures({QByteArray()}, path).ok);
     EXPECT_FALSE(QFile::exists(path));
 
     const QString missing_folder = dir.filePath(QStringLiteral("no/such/folder/x.pdf"));

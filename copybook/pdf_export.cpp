@@ -1,0 +1,60 @@
+#include "copybook/pdf_export.h"
+
+#include "support/codec.h"
+#include "support/image_encode.h"
+#include "support/image_object.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+#include <future>
+
+namespace hemo {
+
+namespace {
+constexpr int export_jpeg_quality = 60;
+}
+
+QByteArray page_picture_bytes(const QImage &page)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "BMP");
+    return bytes;
+}
+
+QByteArray page_to_jpeg(const QImage &page)
+{
+    ImageObject image;
+    if (!image.load_bytes(page_picture_bytes(page)))
+        return {};
+    return image.encode(image_format_jpeg, export_jpeg_quality);
+}
+
+QString pdf_export_path(const QString &run_directory, const std::string &export_name)
+{
+    return run_directory + QStringLiteral("/pdf/") + codec::gbk_to_qstring(export_name) + QStringLiteral(".pdf");
+}
+
+std::vector<QByteArray> pages_to_jpeg(const std::vector<QImage> &pages)
+{
+    std::vector<std::future<QByteArray>> encodings;
+    for (const QImage &page : pages)
+        encodings.push_back(std::async(std::launch::async, [&page] { return page_to_jpeg(page); }));
+    std::vector<QByteArray> jpegs;
+    for (auto &encoding : encodings)
+        jpegs.push_back(encoding.get());
+    return jpegs;
+}
+
+PdfWriteResult export_pages_to_pdf(const std::vector<QImage> &pages, const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return {false, QStringLiteral("导出PDF失败：无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder))};
+    return write_pdf_from_pictures(pages_to_jpeg(pages), path);
+}
+
+}  // namespace hemo

@@ -1,0 +1,33 @@
+#pragma once
+// Turns composed pages into the exported PDF: each page picture is re-encoded as a quality-60
+// JPEG through ImageObject and placed on its own A4 landscape page.
+
+#include "copybook/pdf_writer.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace hemo {
+
+// The picture of a page as the bytes a drawing panel hands out: an uncompressed 24-bit BMP,
+// which ImageObject reads back without any pixel conversion.
+QByteArray page_picture_bytes(const QImage &page);
+
+// The page as JPEG data at quality 60; empty when it cannot be encoded.
+QByteArray page_to_jpeg(const QImage &page);
+
+// run_directory/pdf/<export_name>.pdf, the name taken from the GBK export name.
+QString pdf_export_path(const QString &run_directory, const std::string &export_name);
+
+// Encodes the pages (side by side on the available cores), creates the file's folder when it
+// is missing and writes the PDF. The result says what failed and where.
+PdfWriteResult export_pages_to_pdf(const std::vector<QImage> &pages, const QString &path);
+
+// The JPEG data of every page, in order, encoded side by side on the available cores.
+std::vector<QByteArray> pages_to_jpeg(const std::vector<QImage> &pages);
+
+}  // namespace hemo
