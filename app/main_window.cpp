@@ -115,11 +115,8 @@ PrintRequest MainWindow::with_options(PrintRequest request) const
 void MainWindow::open_preview(PrintRequest request)
 {
     // Not a child of this window: a disabled parent would disable the preview too.
-    preview_ = new PreviewWindow(std::move(request));
-    connect(preview_, &QObject::destroyed, this, [this] {
-        setEnabled(true);
-        activateWindow();
-    });
+    // The preview disables this window while it is open and enables it again when it goes.
+    preview_ = new PreviewWindow(std::move(request), this, &preview_session_);
     preview_->show();
 }
 

@@ -4,7 +4,10 @@
 // to the modules and shows what comes back.
 
 #include "app/notifier.h"
+#include "app/page_output.h"
+#include "app/preview_session.h"
 #include "app/preview_window.h"
+#include "app/run_directory.h"
 #include "copybook/print_request.h"
 #include "support/settings.h"
 
@@ -35,6 +38,7 @@ public:
     ~MainWindow() override;
 
     Notifier &notifier() { return notifier_; }
+    PageOutput &page_output() { return page_output_; }
     WordListLoader &word_list_loader() { return *loader_; }
     PreviewWindow *preview_window() const { return preview_; }
 
@@ -71,6 +75,8 @@ private:
 
     Settings settings_;
     Notifier notifier_;
+    PageOutput page_output_{notifier_, run_directory()};
+    PreviewSession preview_session_{0, &page_output_};
     WordListModel *model_ = nullptr;
     WordListLoader *loader_ = nullptr;
     TabPageGeometry *tab_geometry_ = nullptr;

@@ -1,23 +1,271 @@
 #include "app/preview_window.h"
 
-#include "support/codec.h"
+#include "app/page_output.h"
+#include "app/picture_box.h"
+#include "app/preview_icons.h"
+#include "app/preview_scroll_bar.h"
+#include "copybook/page_backgrounds.h"
 
-#include <QListWidget>
-#include <QVBoxLayout>
+#include <QCoreApplication>
+#include <QLayout>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
 
 namespace hemo {
+namespace {
 
-PreviewWindow::PreviewWindow(PrintRequest request, QWidget *parent)
-    : QWidget(parent, Qt::Window), request_(std::move(request))
+constexpr double zoom_factor = 1.2;
+constexpr int wheel_step = 120;  // one notch of an ordinary wheel
+constexpr int page_gap = 30;     // between the two picture boxes
+const QPoint picture_box_origin(16, 64);
+const QSize picture_box_start_size(964, 682);
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(PrintRequest request, QWidget *main_window, PreviewSession *session)
+    : request_(std::move(request)), main_window_(main_window), session_(session ? *session : own_session_)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("打印预览"));
+    setAutoFillBackground(true);
+    QPalette dark_grey = palette();
+    dark_grey.setColor(QPalette::Window, QColor(96, 96, 96));
+    setPalette(dark_grey);
     resize(1055, 910);
-    auto *words = new QListWidget(this);
-    for (const std::string &word : request_.print_words)
-        words->addItem(codec::gbk_to_qstring(word));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(words);
+
+    picture_box1_ = make_picture_box(QStringLiteral("图片框1"));
+    picture_box2_ = make_picture_box(QStringLiteral("图片框2"));
+    vertical_bar_ = make_scroll_bar(Qt::Vertical, QStringLiteral("纵向滚动条"));
+    horizontal_bar_ = make_scroll_bar(Qt::Horizontal, QStringLiteral("横向滚动条"));
+    toolbar_ = make_toolbar();
+    meaning_timer_ = new QTimer(this);
+    meaning_timer_->setObjectName(QStringLiteral("时钟1"));
+    meaning_timer_->setSingleShot(true);
+    connect(meaning_timer_, &QTimer::timeout, this, &PreviewWindow::render_meaning_texts);
+
+    if (main_window_)
+        main_window_->setEnabled(false);
+    layout_scroll_bars();
+    prepare_preview();
+    start_composition();
 }
+
+PreviewWindow::~PreviewWindow()
+{
+    if (main_window_) {
+        main_window_->setEnabled(true);
+        main_window_->activateWindow();
+    }
+}
+
+QToolBar *PreviewWindow::make_toolbar()
+{
+    auto *toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("工具条"));
+    toolbar->setIconSize(QSize(32, 32));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar->setMovable(false);
+    // Thin margins: buttons with captions then fit above the first page, which starts at y 64.
+    toolbar->layout()->setContentsMargins(2, 2, 2, 2);
+    toolbar->setAutoFillBackground(true);  // the pages scroll underneath it
+    for (int index = 0; index < preview_button_count; ++index)
+        toolbar->addAction(preview_button_icon(index), preview_button_caption(index));
+    connect(toolbar, &QToolBar::actionTriggered, this,
+            [this, toolbar](QAction *action) { run_toolbar_button(int(toolbar->actions().indexOf(action))); });
+    toolbar->setGeometry(0, 0, width(), toolbar->sizeHint().height());
+    return toolbar;
+}
+
+PictureBox *PreviewWindow::make_picture_box(const QString &name)
+{
+    auto *box = new PictureBox(this);
+    box->setObjectName(name);
+    box->hide();
+    return box;
+}
+
+PreviewScrollBar *PreviewWindow::make_scroll_bar(Qt::Orientation orientation, const QString &name)
+{
+    auto *bar = new PreviewScrollBar(orientation, this);
+    bar->setObjectName(name);
+    connect(bar, &PreviewScrollBar::position_changed, this,
+            orientation == Qt::Vertical ? &PreviewWindow::scroll_pages_vertically
+                                        : &PreviewWindow::scroll_pages_horizontally);
+    return bar;
+}
+
+void PreviewWindow::prepare_preview()
+{
+    if (!request_.lookup_meanings) {
+        // Without page 2 the buttons for it go and the others close up.
+        toolbar_->actions().at(1)->setVisible(false);
+        toolbar_->actions().at(2)->setVisible(false);
+    }
+    // The page is 3508 x 2480: the vertical range covers two of them.
+    vertical_bar_->setMaximum(page_height * 2);
+    horizontal_bar_->setMaximum(page_width);
+    picture_box1_->resize(picture_box_start_size);
+    picture_box1_->show();
+    if (request_.lookup_meanings) {
+        // Until the meanings are laid out, page 2 is its empty background.
+        page2_picture_ = meaning_page_background();
+        picture_box2_->set_picture(page2_picture_);
+        picture_box2_->show();
+    }
+    place_picture_boxes();
+}
+
+// Puts the boxes at their base, page 2 below page 1 at the same size, and records the base.
+void PreviewWindow::place_picture_boxes()
+{
+    picture_box1_->move(picture_box_origin);
+    picture_box1_base_ = picture_box_origin;
+    if (request_.lookup_meanings) {
+        picture_box2_base_ = picture_box_origin + QPoint(0, picture_box1_->height() + page_gap);
+        picture_box2_->setGeometry(QRect(picture_box2_base_, picture_box1_->size()));
+    }
+}
+
+void PreviewWindow::layout_scroll_bars()
+{
+    const int toolbar_height = toolbar_->height();
+    vertical_bar_->setGeometry(width() - vertical_bar_->width(), toolbar_height, vertical_bar_->width(),
+                               height() - toolbar_height);
+    horizontal_bar_->setGeometry(0, height() - horizontal_bar_->height(), width() - vertical_bar_->width(),
+                                 horizontal_bar_->height());
+}
+
+// At the bars' minimum, 1, every box stands at its base.
+void PreviewWindow::scroll_pages_vertically()
+{
+    const int offset = 1 - vertical_bar_->position();
+    picture_box1_->move(picture_box1_->x(), picture_box1_base_.y() + offset);
+    if (request_.lookup_meanings)
+        picture_box2_->move(picture_box2_->x(), picture_box2_base_.y() + offset);
+}
+
+void PreviewWindow::scroll_pages_horizontally()
+{
+    const int offset = 1 - horizontal_bar_->position();
+    picture_box1_->move(picture_box1_base_.x() + offset, picture_box1_->y());
+    if (request_.lookup_meanings)
+        picture_box2_->move(picture_box2_base_.x() + offset, picture_box2_->y());
+}
+
+// Sizes are truncated at every step and have no limit. The scroll bars stay where they are, so
+// the boxes stand at their base until the next scroll.
+void PreviewWindow::zoom(bool enlarge)
+{
+    const QSize size = picture_box1_->size();
+    picture_box1_->resize(enlarge ? QSize(int(size.width() * zoom_factor), int(size.height() * zoom_factor))
+                                  : QSize(int(size.width() / zoom_factor), int(size.height() / zoom_factor)));
+    place_picture_boxes();
+}
+
+void PreviewWindow::run_toolbar_button(int index)
+{
+    switch (index) {
+    case 0: print({page1_picture_}); break;
+    case 1: print({page2_picture_}); break;
+    case 2: print(both_pages()); break;
+    case 3: export_pdf(); break;
+    case 4: zoom(false); break;
+    case 5: zoom(true); break;
+    case 6: close(); break;
+    default: break;
+    }
+}
+
+// A notch towards the user moves the counter down by 100, a notch away moves it up by 98; the
+// counter is the wheel's own and is independent of the bar, which a drag moves.
+void PreviewWindow::wheel_notch(int direction)
+{
+    std::int32_t &counter = session_.wheel_counter;
+    counter += 1;
+    if (direction == -1) {
+        counter += 99;
+    } else {
+        if (counter < -1)
+            counter = 0;
+        counter -= 99;
+    }
+    vertical_bar_->set_position(counter);
+    scroll_pages_vertically();
+}
+
+void PreviewWindow::wheelEvent(QWheelEvent *event)
+{
+    // Whole notches only: fine-grained wheels and touchpads report fractions of one, a fast
+    // spin several at once; each notch moves the pages in the direction of the wheel.
+    wheel_remainder_ += event->angleDelta().y();
+    for (; wheel_remainder_ <= -wheel_step; wheel_remainder_ += wheel_step)
+        wheel_notch(-1);
+    for (; wheel_remainder_ >= wheel_step; wheel_remainder_ -= wheel_step)
+        wheel_notch(1);
+    event->accept();
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent *event)
+{
+    toolbar_->resize(width(), toolbar_->height());
+    layout_scroll_bars();
+    QWidget::resizeEvent(event);
+}
+
+void PreviewWindow::moveEvent(QMoveEvent *event)
+{
+    layout_scroll_bars();
+    QWidget::moveEvent(event);
+}
+
+void PreviewWindow::start_composition()
+{
+    CopybookInput input{request_.print_words, request_.tracing, request_.show_pinyin, {}};
+    // Page 2's meaning lookups join here, as input.lookup_meaning, when request_.lookup_meanings.
+    composer_.start(std::move(input), this, [this](ComposedPage page) { show_composed_page(std::move(page)); });
+}
+
+void PreviewWindow::show_composed_page(ComposedPage page)
+{
+    page1_picture_ = std::move(page.picture);
+    picture_box1_->set_picture(page1_picture_);
+    if (page.words_dropped)
+        setWindowTitle(QStringLiteral("打印预览  --  只生成前20个字词！"));
+    if (request_.lookup_meanings)
+        meaning_timer_->start(500);
+    Q_EMIT page1_shown();
+}
+
+std::vector<QImage> PreviewWindow::both_pages() const
+{
+    std::vector<QImage> pages{page1_picture_};
+    if (request_.lookup_meanings)
+        pages.push_back(page2_picture_);
+    return pages;
+}
+
+void PreviewWindow::print(const std::vector<QImage> &pages)
+{
+    if (!session_.output)
+        return;
+    if (composing())
+        session_.output->report_pages_not_ready();
+    else
+        session_.output->print_pages(pages, this);
+}
+
+void PreviewWindow::export_pdf()
+{
+    if (!session_.output)
+        return;
+    if (composing())
+        session_.output->report_pages_not_ready();
+    else
+        session_.output->export_pdf(both_pages(), request_.export_name);
+}
+
+// Lays out the meaning texts on page 2; comes with the meaning page.
+void PreviewWindow::render_meaning_texts() {}
 
 }  // namespace hemo

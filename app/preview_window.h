@@ -1,22 +1,100 @@
 #pragma once
-// The print-preview window. For now it lists the words of the request; the composed pages
-// come later, behind the same constructor.
+// The print-preview window: shows the composed pages scaled in two picture boxes, scrolls them
+// with two scroll bars or the wheel, zooms them, and offers printing and PDF export.
+//
+// Page 1 is composed on a worker thread (PageComposer); closing the window while it works stops
+// it before its next word and waits for it.
 
+#include "app/page_composer.h"
+#include "app/preview_session.h"
+#include "copybook/copybook_page.h"
 #include "copybook/print_request.h"
 
+#include <QImage>
+#include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
+class QTimer;
+class QToolBar;
+
 namespace hemo {
+
+class PictureBox;
+class PreviewScrollBar;
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PreviewWindow(PrintRequest request, QWidget *parent = nullptr);
+    // Opens the preview of `request` (its words and three options) and starts composing page 1.
+    // `main_window` is disabled while this window is open, and enabled and made the active
+    // window again when this window goes, however it is closed. `session` is what carries over
+    // to the next opening; without one the window keeps its own.
+    explicit PreviewWindow(PrintRequest request, QWidget *main_window = nullptr, PreviewSession *session = nullptr);
+    ~PreviewWindow() override;
 
     const PrintRequest &request() const { return request_; }
+    const QImage &page1_picture() const { return page1_picture_; }
+    const QImage &page2_picture() const { return page2_picture_; }
+    // Whether page 1 is still being composed.
+    bool composing() const { return composer_.running(); }
+
+    // Toolbar button `index` (0 to 6) was clicked.
+    void run_toolbar_button(int index);
+    // One wheel notch: -1 towards the user (down), +1 away from the user (up).
+    void wheel_notch(int direction);
+
+signals:
+    // Page 1 is composed and shown in the first picture box.
+    void page1_shown();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
+    QToolBar *make_toolbar();
+    PictureBox *make_picture_box(const QString &name);
+    PreviewScrollBar *make_scroll_bar(Qt::Orientation orientation, const QString &name);
+
+    void prepare_preview();
+    void place_picture_boxes();
+    void layout_scroll_bars();
+    void scroll_pages_vertically();
+    void scroll_pages_horizontally();
+    void zoom(bool enlarge);
+
+    void start_composition();
+    void show_composed_page(ComposedPage page);
+    void render_meaning_texts();
+
+    // Printing and PDF export of the pages as they are; refused while page 1 is composed.
+    std::vector<QImage> both_pages() const;
+    void print(const std::vector<QImage> &pages);
+    void export_pdf();
+
     PrintRequest request_;
+    QPointer<QWidget> main_window_;
+    PreviewSession own_session_;
+    PreviewSession &session_;
+
+    QToolBar *toolbar_ = nullptr;
+    PreviewScrollBar *vertical_bar_ = nullptr;
+    PreviewScrollBar *horizontal_bar_ = nullptr;
+    PictureBox *picture_box1_ = nullptr;
+    PictureBox *picture_box2_ = nullptr;
+    QTimer *meaning_timer_ = nullptr;
+
+    // Where the picture boxes stand with both scroll bars at their minimum.
+    QPoint picture_box1_base_;
+    QPoint picture_box2_base_;
+    // Wheel movement not yet amounting to a whole notch (high-resolution wheels, touchpads).
+    int wheel_remainder_ = 0;
+
+    QImage page1_picture_;
+    QImage page2_picture_;
+    PageComposer composer_;  // declared last, destroyed first: its worker stops before the rest goes
 };
 
 }  // namespace hemo

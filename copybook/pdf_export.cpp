@@ -25,12 +25,17 @@ QByteArray page_picture_bytes(const QImage &page)
     return bytes;
 }
 
-QByteArray page_to_jpeg(const QImage &page)
+QByteArray picture_bytes_to_jpeg(QByteArray picture_bytes)
 {
     ImageObject image;
-    if (!image.load_bytes(page_picture_bytes(page)))
-        return {};
-    return image.encode(image_format_jpeg, export_jpeg_quality);
+    const bool loaded = image.load_bytes(picture_bytes);
+    picture_bytes = QByteArray();  // the decoded copy is all that is needed from here on
+    return loaded ? image.encode(image_format_jpeg, export_jpeg_quality) : QByteArray();
+}
+
+QByteArray page_to_jpeg(const QImage &page)
+{
+    return picture_bytes_to_jpeg(page_picture_bytes(page));
 }
 
 QString pdf_export_path(const QString &run_directory, const std::string &export_name)
@@ -49,12 +54,17 @@ std::vector<QByteArray> pages_to_jpeg(const std::vector<QImage> &pages)
     return jpegs;
 }
 
-PdfWriteResult export_pages_to_pdf(const std::vector<QImage> &pages, const QString &path)
+PdfWriteResult export_jpegs_to_pdf(const std::vector<QByteArray> &jpeg_pages, const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return {false, QStringLiteral("导出PDF失败：无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder))};
-    return write_pdf_from_pictures(pages_to_jpeg(pages), path);
+    return write_pdf_from_pictures(jpeg_pages, path);
+}
+
+PdfWriteResult export_pages_to_pdf(const std::vector<QImage> &pages, const QString &path)
+{
+    return export_jpegs_to_pdf(pages_to_jpeg(pages), path);
 }
 
 }  // namespace hemo

@@ -19,6 +19,8 @@ QByteArray page_picture_bytes(const QImage &page);
 
 // The page as JPEG data at quality 60; empty when it cannot be encoded.
 QByteArray page_to_jpeg(const QImage &page);
+// The same from the page's picture bytes, which it releases as soon as they are decoded.
+QByteArray picture_bytes_to_jpeg(QByteArray picture_bytes);
 
 // run_directory/pdf/<export_name>.pdf, the name taken from the GBK export name.
 QString pdf_export_path(const QString &run_directory, const std::string &export_name);
@@ -26,6 +28,9 @@ QString pdf_export_path(const QString &run_directory, const std::string &export_
 // Encodes the pages (side by side on the available cores), creates the file's folder when it
 // is missing and writes the PDF. The result says what failed and where.
 PdfWriteResult export_pages_to_pdf(const std::vector<QImage> &pages, const QString &path);
+
+// Creates the file's folder when it is missing and writes the JPEG pages into the PDF.
+PdfWriteResult export_jpegs_to_pdf(const std::vector<QByteArray> &jpeg_pages, const QString &path);
 
 // The JPEG data of every page, in order, encoded side by side on the available cores.
 std::vector<QByteArray> pages_to_jpeg(const std::vector<QImage> &pages);

@@ -29,6 +29,8 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include "common/wait_until.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,14 +43,7 @@ namespace {
 const QString hint = QStringLiteral("最大打印数量20行字词,字词之间用逗号隔开");
 const QString small_list = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/crlf_trailing.txt");  // 天, 地, 金木水火土
 
-bool wait_until(const std::function<bool()> &done, int timeout_ms = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeout_ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using hemo::test::wait_until;
 
 void send_mouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, QPoint at)
 {

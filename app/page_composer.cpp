@@ -1,0 +1,43 @@
+#include "app/page_composer.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace hemo {
+
+PageComposer::~PageComposer()
+{
+    stop_.store(true);
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void PageComposer::start(CopybookInput input, QObject *receiver, std::function<void(ComposedPage)> done)
+{
+    running_ = true;
+    worker_ = std::thread([this, input = std::move(input), receiver = QPointer<QObject>(receiver),
+                           done = std::move(done)]() mutable {
+        ComposedPage page = compose_copybook_page(input, &stop_);
+        if (!page.complete)
+            return;
+        // The application object outlives every window; `receiver` is tested on its thread. The
+        // receiver owns this composer, so while it exists the composer does too.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, receiver, done = std::move(done), page = std::move(page)]() mutable {
+                if (!receiver)
+                    return;
+                finish();
+                done(std::move(page));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PageComposer::finish()
+{
+    worker_.join();  // it has handed over its page and is ending
+    running_ = false;
+}
+
+}  // namespace hemo

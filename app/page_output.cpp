@@ -1,0 +1,43 @@
+#include "app/page_output.h"
+
+#include "copybook/page_printer.h"
+#include "copybook/pdf_export.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace hemo {
+
+bool show_system_print_dialog(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+PageOutput::PageOutput(Notifier &notifier, QString run_directory, PrintDialog dialog)
+    : notifier_(notifier), run_directory_(std::move(run_directory)), dialog_(std::move(dialog))
+{
+}
+
+void PageOutput::print_pages(const std::vector<QImage> &pages, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    prepare_printer(printer);
+    if (!dialog_(printer, parent))
+        return;
+    if (!print_pictures(printer, pages))
+        notifier_.notify(QStringLiteral("打印失败：无法开始打印作业。"));
+}
+
+void PageOutput::export_pdf(const std::vector<QImage> &pages, const std::string &export_name)
+{
+    const PdfWriteResult result = export_pages_to_pdf(pages, pdf_export_path(run_directory_, export_name));
+    notifier_.notify(result.ok ? QStringLiteral("导出成功！") : result.error);
+}
+
+void PageOutput::report_pages_not_ready()
+{
+    notifier_.notify(QStringLiteral("页面尚未生成完毕，请稍候再试。"));
+}
+
+}  // namespace hemo

@@ -1,0 +1,46 @@
+#pragma once
+// The preview's output operations: printing the composed pages and exporting them as PDF.
+
+#include "app/notifier.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QPrinter;
+class QWidget;
+
+namespace hemo {
+
+// Asks the user where and how to print, like the system print dialog; false means cancelled.
+using PrintDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;
+bool show_system_print_dialog(QPrinter &printer, QWidget *parent);
+
+class PageOutput {
+public:
+    // `run_directory` is where the pdf folder goes; `dialog` stands in for the print dialog in tests.
+    PageOutput(Notifier &notifier, QString run_directory, PrintDialog dialog = show_system_print_dialog);
+
+    // One print job, the pages in order, after the print dialog; a cancelled dialog prints nothing.
+    void print_pages(const std::vector<QImage> &pages, QWidget *parent);
+
+    // Writes the pages into pdf/<export_name>.pdf and says how it went.
+    void export_pdf(const std::vector<QImage> &pages, const std::string &export_name);
+
+    // Tests print into a file and export into a folder of their own.
+    void set_print_dialog(PrintDialog dialog) { dialog_ = std::move(dialog); }
+    void set_run_directory(QString run_directory) { run_directory_ = std::move(run_directory); }
+
+    // Why nothing is output yet: the pages are still being composed.
+    void report_pages_not_ready();
+
+private:
+    Notifier &notifier_;
+    QString run_directory_;
+    PrintDialog dialog_;
+};
+
+}  // namespace hemo

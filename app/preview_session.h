@@ -1,0 +1,19 @@
+#pragma once
+// What the print preview keeps from one opening to the next. The main window owns it, so it
+// outlives every preview window.
+
+#include <cstdint>
+
+namespace hemo {
+
+class PageOutput;
+
+struct PreviewSession {
+    // The mouse wheel's own idea of the vertical scroll position: 0 when the program starts,
+    // moved only by the wheel (dragging the scroll bar leaves it alone), never reset.
+    std::int32_t wheel_counter = 0;
+    // Printing and PDF export, lent by the main window; without it those buttons do nothing.
+    PageOutput *output = nullptr;
+};
+
+}  // namespace hemo

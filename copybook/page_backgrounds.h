@@ -1,0 +1,20 @@
+#pragma once
+// The fixed backgrounds both printable pages are drawn on: the copybook grid of page 1 and the
+// two frames of page 2. Every anchor of the page composition is measured in their pixels, so
+// they are drawn by code to the exact pixel rather than shipped as pictures.
+
+#include <QImage>
+
+namespace hemo {
+
+// A4 landscape at 300 dots per inch.
+inline constexpr int page_width = 3508;
+inline constexpr int page_height = 2480;
+
+// 3508 x 2480 RGB pictures, grey #333333 lines on white. Each is drawn once per process, on
+// first use from whichever thread asks first, and shared afterwards: a copy of the returned
+// image costs nothing until it is painted on, which then detaches it.
+const QImage &copybook_background();
+const QImage &meaning_page_background();
+
+}  // namespace hemo

@@ -1,0 +1,270 @@
+#include "app/picture_box.h"
+#include "app/preview_scroll_bar.h"
+#include "app/preview_session.h"
+#include "app/preview_window.h"
+#include "copybook/page_backgrounds.h"
+#include "support/codec.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include "common/wait_until.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+hemo::PrintRequest request(bool lookup_meanings, int word_count = 2)
+{
+    hemo::PrintRequest result;
+    for (int i = 0; i < word_count; ++i)
+        result.print_words.push_back(hemo::codec::utf8_to_gbk(i % 2 ? "好" : "你"));
+    result.export_name = "test";
+    result.tracing = true;
+    result.show_pinyin = true;
+    result.lookup_meanings = lookup_meanings;
+    return result;
+}
+
+using hemo::test::wait_until;
+
+template <typename T>
+T *child(QWidget &window, const char16_t *name)
+{
+    T *found = window.findChild<T *>(QString::fromUtf16(name));
+    EXPECT_NE(found, nullptr) << QString::fromUtf16(name).toStdString();
+    return found;
+}
+
+QAction *button(QWidget &window, const char16_t *caption)
+{
+    for (QAction *action : child<QToolBar>(window, u"工具条")->actions())
+        if (action->text() == QString::fromUtf16(caption))
+            return action;
+    ADD_FAILURE() << "no button " << QString::fromUtf16(caption).toStdString();
+    return nullptr;
+}
+
+void turn_wheel(QWidget &window, int delta)
+{
+    const QPointF inside(300, 300);
+    QWheelEvent event(inside, window.mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+// A window that is shown and whose page 1 has arrived.
+struct OpenWindow {
+    std::unique_ptr<hemo::PreviewWindow> window;
+    explicit OpenWindow(hemo::PrintRequest request, QWidget *main_window = nullptr,
+                        hemo::PreviewSession *session = nullptr)
+        : window(std::make_unique<hemo::PreviewWindow>(std::move(request), main_window, session))
+    {
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        EXPECT_TRUE(wait_until([this] { return !window->composing(); }));
+    }
+    hemo::PreviewWindow &operator*() { return *window; }
+    hemo::PreviewWindow *operator->() { return window.get(); }
+};
+
+TEST(PreviewWindow, OpensWithItsTitleSizeAndColour)
+{
+    OpenWindow window(request(false));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("打印预览"));
+    EXPECT_EQ(window->size(), QSize(1055, 910));
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(96, 96, 96));
+    for (QAction *action : child<QToolBar>(*window, u"工具条")->actions())
+        EXPECT_FALSE(action->icon().pixmap(32, 32).isNull()) << action->text().toStdString();
+    EXPECT_EQ(child<QToolBar>(*window, u"工具条")->iconSize(), QSize(32, 32));
+}
+
+TEST(PreviewWindow, ButtonsAndPictureBoxesFollowTheDoubleSidedOption)
+{
+    {
+        OpenWindow single(request(false));
+        QStringList shown;
+        for (QAction *action : child<QToolBar>(*single, u"工具条")->actions())
+            if (action->isVisible())
+                shown << action->text();
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("打印第一页"), QStringLiteral("导出PDF"), QStringLiteral("缩小"),
+                                      QStringLiteral("放大"), QStringLiteral("关闭")}));
+        EXPECT_TRUE(child<hemo::PictureBox>(*single, u"图片框1")->isVisible());
+        EXPECT_FALSE(child<hemo::PictureBox>(*single, u"图片框2")->isVisible());
+        EXPECT_FALSE(child<QTimer>(*single, u"时钟1")->isActive()) << "no meaning page to finish";
+    }
+    OpenWindow both(request(true));
+    for (QAction *action : child<QToolBar>(*both, u"工具条")->actions())
+        EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
+    EXPECT_EQ(child<hemo::PictureBox>(*both, u"图片框1")->geometry(), QRect(16, 64, 964, 682));
+    EXPECT_EQ(child<hemo::PictureBox>(*both, u"图片框2")->geometry(), QRect(16, 776, 964, 682));
+    EXPECT_TRUE(child<hemo::PictureBox>(*both, u"图片框2")->isVisible());
+    EXPECT_TRUE(child<hemo::PictureBox>(*both, u"图片框2")->picture() == hemo::meaning_page_background());
+    EXPECT_TRUE(child<QTimer>(*both, u"时钟1")->isActive());
+}
+
+TEST(PreviewWindow, ZoomTruncatesAtEveryStepAndMovesPageTwoAlong)
+{
+    OpenWindow window(request(true));
+    auto *box1 = child<hemo::PictureBox>(*window, u"图片框1");
+    auto *box2 = child<hemo::PictureBox>(*window, u"图片框2");
+    button(*window, u"放大")->trigger();
+    button(*window, u"放大")->trigger();
+    EXPECT_EQ(box1->geometry(), QRect(16, 64, 1387, 981));
+    EXPECT_EQ(box2->geometry(), QRect(16, 64 + 981 + 30, 1387, 981));
+    // The page stretches with the box.
+    EXPECT_EQ(box1->grab().size(), QSize(1387, 981));
+
+    OpenWindow other(request(false));
+    button(*other, u"缩小")->trigger();
+    EXPECT_EQ(child<hemo::PictureBox>(*other, u"图片框1")->geometry(), QRect(16, 64, 803, 568));
+
+    // Far beyond the page's own size only the visible part is drawn; no huge picture is made.
+    for (int i = 0; i < 25; ++i)
+        button(*window, u"放大")->trigger();
+    EXPECT_GT(box1->width(), 50000);
+    QImage corner(200, 200, QImage::Format_RGB32);
+    corner.fill(Qt::red);
+    box1->render(&corner, QPoint(), QRegion(0, 0, 200, 200));
+    EXPECT_EQ(corner.pixel(199, 199), qRgb(255, 255, 255)) << "the page's white margin, enlarged";
+}
+
+TEST(PreviewWindow, WheelCounterMovesThePagesAndSurvivesReopening)
+{
+    hemo::PreviewSession session;
+    {
+        OpenWindow window(request(true), nullptr, &session);
+        auto *bar = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条");
+        auto *box1 = child<hemo::PictureBox>(*window, u"图片框1");
+        auto *box2 = child<hemo::PictureBox>(*window, u"图片框2");
+        turn_wheel(*window, -120);  // towards the user
+        EXPECT_EQ(bar->position(), 100);
+        EXPECT_EQ(box1->pos(), QPoint(16, 64 - 99));
+        EXPECT_EQ(box2->pos(), QPoint(16, 776 - 99));
+        turn_wheel(*window, 120);  // away
+        EXPECT_EQ(bar->position(), 2);
+        EXPECT_EQ(box1->y(), 63);
+
+        // Dragging the bar moves the pages but not the counter.
+        bar->setValue(500);
+        EXPECT_EQ(box1->y(), 64 - 499);
+        EXPECT_EQ(session.wheel_counter, 2);
+
+        // Away again from 2: below the bar's range, stored as 0.
+        turn_wheel(*window, 120);
+        EXPECT_EQ(session.wheel_counter, -96);
+        EXPECT_EQ(bar->position(), 0);
+        EXPECT_EQ(box1->y(), 65);
+    }
+    OpenWindow reopened(request(false), nullptr, &session);
+    // The counter fell below -1, so a notch away restarts from 0.
+    turn_wheel(*reopened, 120);
+    EXPECT_EQ(session.wheel_counter, -99);
+    // A fast spin is two notches; fine-grained steps count once they make up a notch.
+    turn_wheel(*reopened, -240);
+    EXPECT_EQ(session.wheel_counter, -99 + 200);
+    for (int i = 0; i < 3; ++i)
+        turn_wheel(*reopened, -40);
+    EXPECT_EQ(session.wheel_counter, -99 + 300);
+    EXPECT_EQ(child<hemo::PreviewScrollBar>(*reopened, u"纵向滚动条")->position(), 201);
+}
+
+TEST(PreviewWindow, HorizontalBarMovesThePagesSideways)
+{
+    OpenWindow window(request(true));
+    auto *bar = child<hemo::PreviewScrollBar>(*window, u"横向滚动条");
+    EXPECT_EQ(bar->maximum(), 3508);
+    EXPECT_EQ(child<hemo::PreviewScrollBar>(*window, u"纵向滚动条")->maximum(), 4960);
+    bar->setValue(51);
+    EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框1")->pos(), QPoint(16 - 50, 64));
+    EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框2")->pos(), QPoint(16 - 50, 776));
+}
+
+TEST(PreviewWindow, ScrollBarsFollowTheWindowEdges)
+{
+    OpenWindow window(request(false));
+    auto *vertical = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条");
+    auto *horizontal = child<hemo::PreviewScrollBar>(*window, u"横向滚动条");
+    const int toolbar_height = child<QToolBar>(*window, u"工具条")->height();
+    for (QSize size : {QSize(1055, 910), QSize(700, 500), QSize(1400, 1000)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(vertical->geometry(),
+                  QRect(size.width() - vertical->width(), toolbar_height, vertical->width(), size.height() - toolbar_height));
+        EXPECT_EQ(horizontal->geometry(), QRect(0, size.height() - horizontal->height(),
+                                                size.width() - vertical->width(), horizontal->height()));
+    }
+    EXPECT_LE(toolbar_height, 64) << "the toolbar leaves the first picture box uncovered";
+}
+
+TEST(PreviewWindow, ShowsTheComposedPageSmoothlyScaled)
+{
+    OpenWindow window(request(false));
+    const QImage &page = window->page1_picture();
+    EXPECT_EQ(page.size(), QSize(3508, 2480));
+    EXPECT_TRUE(page == hemo::compose_copybook_page({request(false).print_words, true, true, {}}).picture);
+    const QImage shown = child<hemo::PictureBox>(*window, u"图片框1")->grab().toImage();
+    EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == hemo::scaled_page_picture(page, QSize(964, 682)));
+    // Area averaging keeps the page's overall tone, thin grid lines included.
+    const auto mean_grey = [](const QImage &image) {
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return sum / (double(image.width()) * image.height());
+    };
+    EXPECT_NEAR(mean_grey(shown), mean_grey(page), 1.0);
+}
+
+TEST(PreviewWindow, CaptionTellsWhenWordsWereDropped)
+{
+    EXPECT_EQ(OpenWindow(request(false, 20))->windowTitle(), QStringLiteral("打印预览"));
+    EXPECT_EQ(OpenWindow(request(false, 21))->windowTitle(), QStringLiteral("打印预览  --  只生成前20个字词！"));
+}
+
+TEST(PreviewWindow, ClosingEnablesAndActivatesTheMainWindow)
+{
+    for (bool by_button : {true, false}) {
+        QWidget main_window;
+        main_window.show();
+        QPointer<hemo::PreviewWindow> window = new hemo::PreviewWindow(request(true), &main_window);
+        window->show();
+        EXPECT_FALSE(main_window.isEnabled());
+        if (by_button)
+            button(*window, u"关闭")->trigger();
+        else
+            window->close();  // the window's close box
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << "by button " << by_button;
+        EXPECT_TRUE(main_window.isEnabled()) << "by button " << by_button;
+    }
+}
+
+TEST(PreviewWindow, ClosingWhileComposingIsSafe)
+{
+    for (int i = 0; i < 5; ++i) {
+        QWidget main_window;
+        auto *window = new hemo::PreviewWindow(request(true, 20), &main_window);
+        window->show();
+        if (i % 2)
+            QCoreApplication::processEvents();
+        delete window;  // joins the worker, which stops before its next word
+        EXPECT_TRUE(main_window.isEnabled());
+    }
+    // A page finished just before its window went is dropped when it arrives.
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "common/pdf_tools.h"
+#include "copybook/pdf_export.h"
+#include "copybook/sheet_pages.h"
+#include "support/codec.h"
+#include "support/fonts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace hemo;
+
+namespace {
+
+struct ToolRun {
+    int exit_code = -1;
+    QString errors;
+};
+
+ToolRun run_sheets_tool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList numbered_words(int count)
+{
+    static const QStringList characters = QStringLiteral("春夏秋冬山水日月花草").split(QString(), Qt::SkipEmptyParts);
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words << characters[i % 10] + characters[(i / 10) % 10];
+    return words;
+}
+
+// The bytes of every image in a PDF, in page order.
+QList<QByteArray> images_of(const QString &pdf, const QString &folder)
+{
+    test::run_tool(QStringLiteral("pdfimages"), {QStringLiteral("-all"), pdf, folder + QStringLiteral("/img")});
+    QList<QByteArray> images;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("img-*")}, QDir::Files, QDir::Name)) {
+        QFile file(QDir(folder).filePath(name));
+        file.open(QIODevice::ReadOnly);
+        images << file.readAll();
+    }
+    return images;
+}
+
+}  // namespace
+
+TEST(SheetsCli, CommandLineMistakesAreUsageErrors)
+{
+    const QList<QStringList> cases = {
+        {},
+        {QStringLiteral("--words")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--words-file"), QStringLiteral("f")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--colour")},
+        {QStringLiteral("--no-pinyin=yes"), QStringLiteral("--words"), QStringLiteral("a")},
+    };
+    for (const QStringList &arguments : cases) {
+        const ToolRun run = run_sheets_tool(arguments);
+        EXPECT_EQ(run.exit_code, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("usage"))) << run.errors.toStdString();
+    }
+    EXPECT_EQ(run_sheets_tool({QStringLiteral("--help")}).exit_code, 0);
+}
+
+TEST(SheetsCli, EveryTwentyWordsMakeOneSheet)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const QString pngs = dir.filePath(QStringLiteral("pages"));
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words"), numbered_words(45).join(QLatin1Char(',')),
+                                     QStringLiteral("--pdf"), pdf, QStringLiteral("--png-dir"), pngs,
+                                     QStringLiteral("--meanings")});
+    ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    EXPECT_EQ(test::read_pdf_facts(pdf).pages, 6);
+    EXPECT_EQ(run.errors.count(QStringLiteral("已完成")), 3);
+    const QStringList expected_pngs = {
+        QStringLiteral("sheet-1-page-1.png"), QStringLiteral("sheet-1-page-2.png"), QStringLiteral("sheet-2-page-1.png"),
+        QStringLiteral("sheet-2-page-2.png"), QStringLiteral("sheet-3-page-1.png"), QStringLiteral("sheet-3-page-2.png")};
+    EXPECT_EQ(QDir(pngs).entryList(QDir::Files, QDir::Name), expected_pngs);
+    EXPECT_EQ(QImage(QDir(pngs).filePath(expected_pngs[0])).size(), QSize(3508, 2480));
+}
+
+TEST(SheetsCli, WritesTheSamePdfAsThePreviewForTheSameWords)
+{
+    register_font_substitutions();
+    QTemporaryDir dir;
+    const QString words = QStringLiteral("春天,夏天，秋天, 冬天");
+    const QString tool_pdf = dir.filePath(QStringLiteral("tool.pdf"));
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), tool_pdf,
+                                     QStringLiteral("--no-tracing")});
+    ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
+
+    // The preview's export path: the same words, split by the edit box's rules, composed and exported.
+    const std::vector<std::string> print_words = {codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("夏天"),
+                                                  codec::utf8_to_gbk("秋天"), codec::utf8_to_gbk(" 冬天")};
+    const QString window_pdf = dir.filePath(QStringLiteral("window.pdf"));
+    ASSERT_TRUE(export_pages_to_pdf(compose_sheet_pages({print_words, false, true, false}), window_pdf).ok);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a")) && QDir(dir.path()).mkdir(QStringLiteral("b")));
+    const QList<QByteArray> from_tool = images_of(tool_pdf, dir.filePath(QStringLiteral("a")));
+    ASSERT_EQ(from_tool.size(), 1);
+    EXPECT_EQ(from_tool, images_of(window_pdf, dir.filePath(QStringLiteral("b"))));
+}
+
+TEST(SheetsCli, WordsFileMayUseLineBreaksAndEitherComma)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("words.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\xEF\xBB\xBF") + QStringLiteral("春天\r\n夏天，秋天\n\n  冬天  \n").toUtf8());  // BOM, a blank line
+    file.close();
+    const QString from_file = dir.filePath(QStringLiteral("file.pdf"));
+    const QString from_text = dir.filePath(QStringLiteral("text.pdf"));
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"), from_file}).exit_code, 0);
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天,秋天,冬天"), QStringLiteral("--pdf"), from_text}).exit_code, 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a")) && QDir(dir.path()).mkdir(QStringLiteral("b")));
+    EXPECT_EQ(images_of(from_file, dir.filePath(QStringLiteral("a"))), images_of(from_text, dir.filePath(QStringLiteral("b"))));
+}
+
+TEST(SheetsCli, FailuresExitWithOneAndSayWhat)
+{
+    QTemporaryDir dir;
+    const ToolRun blank = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("　 "), QStringLiteral("--pdf"), dir.filePath(QStringLiteral("x.pdf"))});
+    EXPECT_EQ(blank.exit_code, 1);
+    EXPECT_TRUE(blank.errors.contains(QStringLiteral("无打印文本！")));
+
+    const ToolRun missing = run_sheets_tool({QStringLiteral("--words-file"), dir.filePath(QStringLiteral("none.txt"))});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_TRUE(missing.errors.contains(QStringLiteral("none.txt")));
+
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const ToolRun unwritable = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天"), QStringLiteral("--pdf"),
+                                            dir.filePath(QStringLiteral("file/x.pdf"))});
+    EXPECT_EQ(unwritable.exit_code, 1);
+    EXPECT_TRUE(unwritable.errors.contains(QStringLiteral("导出PDF失败"))) << unwritable.errors.toStdString();
+    EXPECT_FALSE(unwritable.errors.contains(QStringLiteral("已写入")));
+}
