@@ -1,10 +1,10 @@
 #include "copybook/pdf_export.h"
 
 #include "support/codec.h"
+#include "support/image_bmp.h"
 #include "support/image_encode.h"
 #include "support/image_object.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,11 +18,7 @@ constexpr int export_jpeg_quality = 60;
 
 QByteArray page_picture_bytes(const QImage &page)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    page.save(&buffer, "BMP");
-    return bytes;
+    return write_bmp24(page);
 }
 
 QByteArray picture_bytes_to_jpeg(QByteArray picture_bytes)

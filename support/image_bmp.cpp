@@ -1,5 +1,7 @@
 #include "support/image_bmp.h"
 
+#include <QBuffer>
+
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -95,6 +97,69 @@ bool bmp_pixel_rows_present(QByteArrayView bytes)
     if (!layout || (layout->compression != bi_rgb && layout->compression != bi_bitfields))
         return true;
     return rows_fit(*layout, bytes.size());
+}
+
+namespace {
+
+void put_u32(char *at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = char(value >> (8 * i));
+}
+
+void put_u16(char *at, uint16_t value)
+{
+    at[0] = char(value);
+    at[1] = char(value >> 8);
+}
+
+QByteArray write_bmp24_with_qt(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    return bytes;
+}
+
+}  // namespace
+
+QByteArray write_bmp24(const QImage &image)
+{
+    if (image.isNull())
+        return {};
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32)
+        return write_bmp24_with_qt(image);
+
+    const qsizetype width = image.width(), height = image.height();
+    const qsizetype stride = (width * 3 + 3) / 4 * 4;
+    const qsizetype pixel_offset = file_header_size + info_header_min;
+    QByteArray bytes(pixel_offset + stride * height, '\0');
+    char *out = bytes.data();
+    out[0] = 'B';
+    out[1] = 'M';
+    put_u32(out + 2, uint32_t(bytes.size()));
+    put_u32(out + 10, uint32_t(pixel_offset));
+    put_u32(out + 14, uint32_t(info_header_min));
+    put_u32(out + 18, uint32_t(width));
+    put_u32(out + 22, uint32_t(height));  // positive: the last row comes first
+    put_u16(out + 26, 1);
+    put_u16(out + 28, 24);
+    put_u32(out + 34, uint32_t(stride * height));
+    put_u32(out + 38, 11811);  // 300 dots per inch in pixels per metre
+    put_u32(out + 42, 11811);
+    for (qsizetype y = 0; y < height; ++y) {
+        const auto *pixel = reinterpret_cast<const uint32_t *>(image.constScanLine(int(height - 1 - y)));
+        auto *row = reinterpret_cast<uint8_t *>(out + pixel_offset + y * stride);
+        for (qsizetype x = 0; x < width; ++x, row += 3) {
+            const uint32_t argb = pixel[x];
+            row[0] = uint8_t(argb);        // blue
+            row[1] = uint8_t(argb >> 8);   // green
+            row[2] = uint8_t(argb >> 16);  // red
+        }
+    }
+    return bytes;
 }
 
 }  // namespace hemo

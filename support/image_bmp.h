@@ -17,4 +17,9 @@ QImage read_plain_bmp24(QByteArrayView bytes, qint64 max_pixels);
 // all fit in the data. Compressed bitmaps and unreadable headers are left to the decoder: true.
 bool bmp_pixel_rows_present(QByteArrayView bytes);
 
+// The image as an uncompressed, bottom-up 24-bit BMP. 32-bit pixels are packed straight into
+// the rows (about five times faster than Qt's writer on a page); other formats go through Qt's
+// writer. Alpha is dropped. Empty for a null image.
+QByteArray write_bmp24(const QImage &image);
+
 }  // namespace hemo

@@ -1,4 +1,5 @@
 #include "support/codec.h"
+#include "support/image_bmp.h"
 #include "support/image_functions.h"
 #include "support/image_object.h"
 #include "support/utf16_text.h"
@@ -184,4 +185,22 @@ TEST(Utf16, ByteCountsAndTerminators)
     const std::string with_zero("a\0b", 3);
     EXPECT_EQ(text_to_utf16(with_zero, false), QByteArray("a\0\0\0", 4));
     EXPECT_EQ(to_utf16(with_zero), QByteArray("a\0\0\0b\0\0\0", 8));
+}
+
+TEST(WriteBmp24, QtReadsBackEveryPixelWhateverTheRowPadding)
+{
+    for (const QSize size : {QSize(5, 3), QSize(4, 2), QSize(7, 1)}) {
+        for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888}) {
+            QImage image(size, format);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    image.setPixel(x, y, qRgb(40 * x, 60 * y, 255 - 30 * x));
+            const QByteArray bmp = hemo::write_bmp24(image);
+            QImage decoded;
+            ASSERT_TRUE(decoded.loadFromData(bmp, "BMP"));
+            EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32))
+                << size.width() << "x" << size.height() << " format " << format;
+        }
+    }
+    EXPECT_TRUE(hemo::write_bmp24(QImage()).isEmpty());
 }
