@@ -1,6 +1,7 @@
 #include "support/fonts.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,13 @@ void register_font_substitutions()
         QFont::insertSubstitutions(QStringLiteral("KaiTi"), kai);
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     });
+}
+
+void use_chinese_interface_fallbacks()
+{
+    const QStringList chinese_sans = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                                      QStringLiteral("WenQuanYi Micro Hei")};
+    QFont::insertSubstitutions(QGuiApplication::font().family(), chinese_sans);
 }
 
 }  // namespace hemo

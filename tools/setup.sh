@@ -17,6 +17,8 @@ packages=(
   fonts-arphic-gkai00mp fonts-arphic-ukai fonts-liberation2 fontconfig
   # a Chinese sans-serif face for the interface itself
   fonts-wqy-microhei
+  # Chinese texts of the standard dialogs (print dialog, message box buttons)
+  qt6-translations-l10n
   # tools used by tests and by the pinyin generator
   xvfb xauth poppler-utils unicode-data openssl python3 bzip2
 )

@@ -6,11 +6,20 @@
 #include "support/settings.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // The windows speak Chinese whatever the desktop's language, so the standard dialogs do too.
+    QTranslator qt_texts;
+    if (qt_texts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&qt_texts);
     hemo::register_font_substitutions();
+    hemo::use_chinese_interface_fallbacks();
     const QString directory = hemo::run_directory();
     const hemo::Settings settings = hemo::load_settings(directory);
 
