@@ -40,7 +40,7 @@ bool assign(Value &root, const Path &path, Value value);
 // script would fail (a missing or null parent).
 bool remove(Value &root, const Path &path);
 
-// The Part's append: a value at the path that is not an array is first replaced by an empty
+// The script engine's append: a value at the path that is not an array is first replaced by an empty
 // array, then `item`, if given, is pushed. False when the script would fail.
 bool append(Value &root, const Path &path, const std::optional<Value> &item);
 

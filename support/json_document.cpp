@@ -22,7 +22,7 @@ struct JsonDocument::State {
 
 namespace {
 
-// Where a stored backslash waits until to_text (Part 5.2: the script's g_regexp, U+2400).
+// Where a stored backslash waits until to_text (the script engine kept it as U+2400).
 constexpr std::string_view backslash_placeholder = "\xE2\x90\x80";
 
 template <typename Result, typename Body> Result guarded(Result fallback, Body &&body) noexcept

@@ -1,13 +1,13 @@
 #pragma once
-// JsonDocument (Part 5.2): one JSON value that the rest of the program reads and changes by path.
-// The Part keeps the value inside a script engine and turns each operation into script source;
+// JsonDocument: one JSON value that the rest of the program reads and changes by path.
+// The first design kept the value inside a script engine and turns each operation into script source;
 // we keep it natively (an nlohmann ordered_json tree, members in the order they were added) and
 // evaluate the paths ourselves, keeping what callers can observe: the path syntax and the three
 // ways a path meets the root, undefined versus error on reading, the type codes, the text forms
 // and the backslash convention of set_value.
 //
-// Deliberate deviation: the Part evaluates outside text as script source (parse, the JSON forms
-// of the setters), so any expression would run. Here those texts must be strict JSON and nothing
+// Deliberately unlike a script engine, which would evaluate outside text as source (parse, the
+// JSON forms of the setters) and so run any expression: Here those texts must be strict JSON and nothing
 // runs: a text that is not JSON leaves the root null (parse) or changes nothing (setters).
 //
 // Texts in and out are GBK. A path is a member expression written after the root, such as
@@ -61,7 +61,7 @@ public:
     // itself, so a caller can store ready-made JSON escapes ("\n" in to_text is then a line feed
     // to a JSON reader), while get_text of the path gives "?" in its place (the placeholder,
     // U+2400, has no GBK form). Apostrophes, quotes, CR and LF are stored as they are.
-    // The path meets the root as the Part's evaluation rule says: after a dot, or directly
+    // The path meets the root as a script engine would join them: after a dot, or directly
     // when it opens with an index in brackets that names something.
     void set_value(std::string_view path, std::string_view value, bool as_json = false) noexcept;
     // The value of a JSON text at "root." + path; white space alone stores undefined.
@@ -98,7 +98,7 @@ public:
     void remove_root_element(int index) noexcept;
     // For "a.b[2]": removes element 2 of the array at "a.b" (the path before the first "[" and
     // the number after it; a text that is not a number counts as 0), through a JSON text of
-    // that array, as the Part describes it.
+    // that array, as the script engine did it.
     void remove_element(std::string_view path) noexcept;
     // Deletes the member at the path (evaluation rule, as set_value); an array element becomes
     // a hole, written as null.

@@ -24,7 +24,7 @@ using Path = std::vector<PathStep>;
 // empty path means the root).
 std::optional<Path> parse_path(std::u16string_view text, bool after_dot);
 
-// The body of a single-quoted script string literal, as the Part's setters write a value with
+// The body of a single-quoted script string literal, as the script-engine setters wrote a value with
 // raw off ("'" V "'"): escape sequences are read as the script reads them; an apostrophe or a
 // line break in the body would end or break the literal, so it gives nothing. Result in UTF-8.
 std::optional<std::string> parse_quoted_body(std::u16string_view body);

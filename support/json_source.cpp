@@ -7,7 +7,7 @@
 namespace hemo::json_detail {
 namespace {
 
-// Under the evaluation rule the Part sends P alone to the script first. A P that opens with a
+// A script engine evaluates P alone first. A P that opens with a
 // bracket is then an array literal ("[0]" is an array holding 0), and the rest of P is read
 // from that literal; its text decides the joining. Names that open P are taken as members of
 // the document, never as script globals: there is no script here to hold any.

@@ -1,6 +1,6 @@
 #pragma once
-// What the Part's JsonDocument writes into script source, read back without a script: a caller's
-// path joined to the root by one of the Part's three rules, and a value written as q V q.
+// What a script-based JsonDocument would write into script source, read back without a script:
+// a caller's path joined to the root by one of the three joiner rules, and a value written as q V q.
 // Inputs are GBK. Internal to the support library.
 
 #include "support/json_path.h"
@@ -11,7 +11,7 @@
 
 namespace hemo::json_detail {
 
-// How a caller's path meets the root R (Part 5.2, "Joiners").
+// How a caller's path meets the root R (the three joiners).
 enum class Joiner {
     first_character,  // R "." P, or R P when P begins with "["
     always_dot,       // R "." P

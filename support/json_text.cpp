@@ -54,7 +54,7 @@ void append_utf8(std::string &out, char32_t code)
     }
 }
 
-// The characters json2's stringify writes as \u escapes (Part 5.2, the built-in script).
+// The characters json2's stringify writes as \u escapes.
 bool needs_unicode_escape(char32_t c)
 {
     return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x600 && c <= 0x604) || c == 0x70F ||

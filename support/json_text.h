@@ -1,5 +1,5 @@
 #pragma once
-// The texts the script engine of the spec (Part 5.2) would produce from a value: JSON.stringify
+// The texts a script engine with json2 would produce from a value: JSON.stringify
 // in the json2 form, a number's own text, the default conversion of a value to text, and the
 // UTF-16 view of strings that script strings have. Everything here is UTF-8; JsonDocument
 // converts to and from GBK at its edges. Internal to the support library.
@@ -21,7 +21,7 @@ bool is_blank(std::string_view utf8);
 
 // JSON.stringify: no white space, members in order, undefined members left out, undefined array
 // elements and non-finite numbers as null; strings escape the quotation mark, the backslash and
-// the control, format and separator characters of Part 5.2. Undefined itself gives "".
+// the control, format and separator characters json2 escapes. Undefined itself gives "".
 std::string stringify(const Value &value);
 
 // The script's own text of a number ("0.1", "1e+21", "NaN"): the shortest text that reads back

@@ -36,7 +36,7 @@ std::string fixture(const std::string &name)
     return text.str();
 }
 
-// The data-block path of Part 2.4, step 3: the lines one word contributes to a meaning text.
+// The meaning page's data-block path: the lines one word contributes to a meaning text.
 std::string meaning_lines(const JsonDocument &document, const std::string &word)
 {
     std::string lines;
@@ -95,8 +95,8 @@ TEST(JsonDocumentParse, ObjectsArraysAndScalarsGiveTrue)
     EXPECT_EQ(document.type_of(), json_type::string);
 }
 
-// Deviation from the Part: its parse evaluates the text as script source. Ours reads strict
-// JSON and runs nothing; whatever is not JSON leaves the root null.
+// A script engine's parse would evaluate the text as source. Ours reads strict JSON and runs
+// nothing; whatever is not JSON leaves the root null.
 TEST(JsonDocumentParse, TextThatIsNotStrictJsonLeavesTheRootNull)
 {
     for (const char *text :
@@ -396,7 +396,7 @@ TEST(JsonDocumentRead, MemberNames)
     names = {"old"};
     EXPECT_EQ(document.member_names(names, "missing.x"), 0);
     EXPECT_TRUE(names.empty());
-    // Nothing of our own ever appears (the Part's script had toJSONString and parseJSON), and
+    // Nothing of our own ever appears (a json2 script engine had toJSONString and parseJSON), and
     // every name of the document does, whole, even one holding a comma.
     EXPECT_EQ(JsonDocument().member_names(names), 0);
     EXPECT_EQ(parsed(R"({"toJSONString":1,"a,b":2})").member_names(names), 2);
@@ -463,7 +463,7 @@ TEST(JsonDocumentWrite, SetValueAndSetJson)
     EXPECT_EQ(document.member_names(names), 4);  // an undefined member is still a member
 }
 
-// Deviation from the Part: JSON forms of the setters take strict JSON, never script.
+// The JSON forms of the setters take strict JSON, never script.
 TEST(JsonDocumentWrite, ScriptExpressionsAreNotEvaluated)
 {
     JsonDocument document;
