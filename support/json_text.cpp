@@ -280,8 +280,10 @@ std::string script_number_text(double number)
     } else if (-6 < n && n <= 0) {
         text += "0." + std::string(size_t(-n), '0') + digits;
     } else {
-        text += digits.substr(0, 1) + (k > 1 ? "." + digits.substr(1) : "");
-        text += (n - 1 < 0 ? "e-" : "e+") + std::to_string(std::abs(n - 1));
+        text += digits.substr(0, 1);
+        if (k > 1)
+            text.append(".").append(digits, 1);
+        text.append(n - 1 < 0 ? "e-" : "e+").append(std::to_string(std::abs(n - 1)));
     }
     return text;
 }
