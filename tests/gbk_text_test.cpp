@@ -1,16 +1,15 @@
 #include "support/codec.h"
 #include "support/gbk_text.h"
 
+#include "common/gbk.h"
+
 #include <gtest/gtest.h>
 
 using namespace hemo;
 
 namespace {
 
-std::string gbk(const char *utf8)
-{
-    return codec::utf8_to_gbk(utf8);
-}
+using test::gbk;
 
 // 乇 is 81 7C and 個 is 82 2C in GBK: their second bytes are "|" and "," in ASCII.
 const std::string pipe_tail = "\x81\x7C";

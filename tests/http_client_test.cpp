@@ -2,6 +2,8 @@
 #include "net/http_client.h"
 #include "support/codec.h"
 
+#include "common/gbk.h"
+
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -14,10 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string gbk(const char *utf8)
-{
-    return codec::utf8_to_gbk(utf8);
-}
+using test::gbk;
 
 Handler answer(std::string raw)
 {

@@ -6,16 +6,15 @@
 #include "net/http_url.h"
 #include "support/codec.h"
 
+#include "common/gbk.h"
+
 #include <gtest/gtest.h>
 
 using namespace hemo;
 
 namespace {
 
-std::string gbk(const char *utf8)
-{
-    return codec::utf8_to_gbk(utf8);
-}
+using test::gbk;
 
 const std::string ua = "User-Agent: Mozilla/5.0 (compatible; MSIE 9.0; Windows NT 6.1; WOW64; Trident/5.0)";
 const std::string accept = "Accept: text/html, application/xhtml+xml, */*";

@@ -10,12 +10,7 @@ using namespace hemo;
 
 namespace {
 
-QImage page_of(QColor colour)
-{
-    QImage image(3508, 2480, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
+using test::page_of;
 
 // Prints through Qt's own PDF printer, which takes the place of a real printer in tests.
 test::PdfFacts print_to_pdf(const std::vector<QImage> &pictures, const QString &path)

@@ -1,16 +1,15 @@
 #include "net/param_set.h"
 #include "support/codec.h"
 
+#include "common/gbk.h"
+
 #include <gtest/gtest.h>
 
 using namespace hemo;
 
 namespace {
 
-std::string gbk(const char *utf8)
-{
-    return codec::utf8_to_gbk(utf8);
-}
+using test::gbk;
 
 using List = std::vector<std::string>;
 

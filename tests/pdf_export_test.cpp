@@ -15,12 +15,7 @@ using namespace hemo;
 
 namespace {
 
-QImage page_of(QColor colour)
-{
-    QImage image(3508, 2480, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
+using test::page_of;
 
 std::string export_name_of(const char *utf8_text)
 {

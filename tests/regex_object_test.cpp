@@ -2,6 +2,8 @@
 #include "support/codec.h"
 #include "support/regex_object.h"
 
+#include "common/gbk.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,10 +13,7 @@ using namespace hemo;
 
 namespace {
 
-std::string gbk(const char *utf8)
-{
-    return codec::utf8_to_gbk(utf8);
-}
+using test::gbk;
 
 std::string read_fixture(const char *name)
 {

@@ -1,16 +1,15 @@
 #include "net/text_utils.h"
 #include "support/codec.h"
 
+#include "common/gbk.h"
+
 #include <gtest/gtest.h>
 
 using namespace hemo;
 
 namespace {
 
-std::string gbk(const char *utf8)
-{
-    return codec::utf8_to_gbk(utf8);
-}
+using test::gbk;
 
 // 亅 is 81 7C in GBK: its second byte is "|". A lead byte followed by "," is no valid GBK pair,
 // yet it is still one character of the text and must not split at the comma.

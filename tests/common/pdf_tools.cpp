@@ -36,4 +36,11 @@ PdfFacts read_pdf_facts(const QString &path)
     return facts;
 }
 
+QImage page_of(QColor colour)
+{
+    QImage image(3508, 2480, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
 }  // namespace hemo::test

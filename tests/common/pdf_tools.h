@@ -1,6 +1,8 @@
 #pragma once
 // Reads facts about PDF files with poppler's command-line tools, as a user's viewer would.
 
+#include <QColor>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -16,5 +18,8 @@ struct PdfFacts {
 };
 
 PdfFacts read_pdf_facts(const QString &path);
+
+// A page-sized picture (3508 x 2480) of one colour.
+QImage page_of(QColor colour);
 
 }  // namespace hemo::test
