@@ -9,6 +9,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "common/image_bytes.h"
+
 #include <gtest/gtest.h>
 
 using namespace hemo;
@@ -32,14 +34,7 @@ QImage pattern(int width, int height)
     return image;
 }
 
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
+using hemo::test::encoded_by_qt;
 
 int bmp_bits(const QByteArray &bmp)
 {
@@ -68,7 +63,7 @@ QByteArray bytes_of(std::string_view text)
 TEST(CropImage, KeepsExactlyTheLeftColumnsOfAWebViewPicture)
 {
     const QImage source = pattern(1654, 2340);
-    const QByteArray cropped = crop_image(encoded(source, "png"), 0, 0, 1640, 2340);
+    const QByteArray cropped = crop_image(encoded_by_qt(source, "png"), 0, 0, 1640, 2340);
     EXPECT_EQ(bmp_bits(cropped), 24);
     EXPECT_EQ(as_rgb32(cropped), source.copy(0, 0, 1640, 2340));
 }
@@ -76,7 +71,7 @@ TEST(CropImage, KeepsExactlyTheLeftColumnsOfAWebViewPicture)
 TEST(CropImage, FillsWhiteWhereTheRectangleLeavesTheSource)
 {
     const QImage source = pattern(10, 8);
-    const QByteArray bytes = encoded(source, "bmp");
+    const QByteArray bytes = encoded_by_qt(source, "bmp");
     const QImage out = as_rgb32(crop_image(bytes, -2, 5, 4, 11));  // 6 x 6, overhanging left and bottom
     ASSERT_EQ(out.size(), QSize(6, 6));
     for (int y = 0; y < 6; ++y) {
@@ -99,10 +94,10 @@ TEST(CropImage, FillsWhiteWhereTheRectangleLeavesTheSource)
 
 TEST(ImageSize, ReadsBytesOrTheFileTheBytesName)
 {
-    const QByteArray png = encoded(pattern(31, 17), "png");
+    const QByteArray png = encoded_by_qt(pattern(31, 17), "png");
     EXPECT_EQ(image_width(png), 31);
     EXPECT_EQ(image_height(png), 17);
-    EXPECT_EQ(image_width(encoded(pattern(5, 3), "jpeg")), 5);
+    EXPECT_EQ(image_width(encoded_by_qt(pattern(5, 3), "jpeg")), 5);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("网页图片.png"));
@@ -136,9 +131,9 @@ TEST(NormalizeToBmp, KeepsBitmapsOfEightBitsOrFewerAndReencodesTheRest)
         QByteArray bytes;
         QImage pixels;
     } cases[] = {
-        {"24-bit BMP", encoded(source, "bmp"), source},
+        {"24-bit BMP", encoded_by_qt(source, "bmp"), source},
         {"32-bit BMP", thirty_two, as_rgb32(thirty_two)},
-        {"PNG", encoded(source, "png"), source},
+        {"PNG", encoded_by_qt(source, "png"), source},
         {"GIF", gif_of(eight), as_rgb32(eight)},
     };
     for (const auto &c : cases) {

@@ -7,6 +7,8 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "common/image_bytes.h"
+
 #include <gtest/gtest.h>
 
 using hemo::ImageObject;
@@ -30,14 +32,7 @@ QImage pattern(int width, int height, QImage::Format format = QImage::Format_RGB
     return image;
 }
 
-QByteArray encoded_by_qt(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
+using hemo::test::encoded_by_qt;
 
 QImage decoded_by_qt(const QByteArray &bytes)
 {
