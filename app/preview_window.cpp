@@ -27,7 +27,9 @@ PreviewWindow::PreviewWindow(PrintRequest request, QWidget *main_window, Preview
     : request_(std::move(request)), main_window_(main_window), session_(session ? *session : own_session_)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("打印预览"));
+    // Only the first 20 words fit on the page; the caption says so before drawing starts.
+    setWindowTitle(request_.print_words.size() > copybook_word_limit ? QStringLiteral("打印预览  --  只生成前20个字词！")
+                                                                     : QStringLiteral("打印预览"));
     setAutoFillBackground(true);
     QPalette dark_grey = palette();
     dark_grey.setColor(QPalette::Window, QColor(96, 96, 96));
@@ -230,8 +232,6 @@ void PreviewWindow::show_composed_page(ComposedPage page)
 {
     page1_picture_ = std::move(page.picture);
     picture_box1_->set_picture(page1_picture_);
-    if (page.words_dropped)
-        setWindowTitle(QStringLiteral("打印预览  --  只生成前20个字词！"));
     if (request_.lookup_meanings)
         meaning_timer_->start(500);
     Q_EMIT page1_shown();
