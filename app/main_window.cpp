@@ -45,6 +45,14 @@ MainWindow::~MainWindow()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // While the preview is open this window is disabled and takes no input, and that includes
+    // the window manager's close button: the preview is the window to deal with first.
+    if (preview_) {
+        event->ignore();
+        preview_->raise();
+        preview_->activateWindow();
+        return;
+    }
     // The list is of no use any more; the worker must not outlive the window.
     loader_->stop();
     QWidget::closeEvent(event);

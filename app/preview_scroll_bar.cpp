@@ -1,6 +1,7 @@
 #include "app/preview_scroll_bar.h"
 
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -27,6 +28,11 @@ void PreviewScrollBar::follow_thumb(int value)
 {
     position_ = value;
     Q_EMIT position_changed(value);
+}
+
+void PreviewScrollBar::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();  // passed on to the window
 }
 
 }  // namespace hemo

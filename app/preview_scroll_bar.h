@@ -21,6 +21,10 @@ signals:
     // The user moved the bar.
     void position_changed(int position);
 
+protected:
+    // The wheel belongs to the preview window, which moves the pages by its own counter.
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     void follow_thumb(int value);
 

@@ -42,14 +42,14 @@ std::string word_list_to_gbk(std::string bytes)
 
 std::vector<std::string_view> split_word_list_lines(std::string_view content)
 {
+    // A file written with CR LF keeps its rule that a lone LF is no line break; only a file
+    // without any CR LF is split at LF.
+    const std::string_view separator = content.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::vector<std::string_view> lines;
     size_t start = 0;
-    for (size_t end = content.find('\n'); end != std::string_view::npos; end = content.find('\n', start)) {
-        std::string_view line = content.substr(start, end - start);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
+    for (size_t end = content.find(separator); end != std::string_view::npos; end = content.find(separator, start)) {
+        lines.push_back(content.substr(start, end - start));
+        start = end + separator.size();
     }
     if (start < content.size() || content.empty())
         lines.push_back(content.substr(start));

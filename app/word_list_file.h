@@ -23,7 +23,7 @@ std::string read_word_list(const QString &path);
 // converted to GBK.
 std::string word_list_to_gbk(std::string bytes);
 
-// Lines end at LF, with or without CR before it. An unterminated last line counts only when not
+// Lines end at CR LF; in a file without any CR LF they end at LF. An unterminated last line counts only when not
 // empty; empty content is one empty line.
 std::vector<std::string_view> split_word_list_lines(std::string_view content);
 

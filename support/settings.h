@@ -3,12 +3,17 @@
 // Every key can be overridden by an environment variable, so tests and packagers need no file.
 //
 //   [services]
-//   dictionary = https://hanyu.baidu.com     ; HEMO_DICTIONARY_URL
-//   speech = http://tts.local:8080           ; HEMO_SPEECH_URL (empty: no dictation)
-//   extra_ca_file = /etc/hemo/ca.pem         ; HEMO_EXTRA_CA_FILE
+//   ; HEMO_DICTIONARY_URL
+//   dictionary = https://hanyu.baidu.com
+//   ; HEMO_SPEECH_URL (empty: no dictation)
+//   speech = http://tts.local:8080
+//   ; HEMO_EXTRA_CA_FILE
+//   extra_ca_file = /etc/hemo/ca.pem
 //   [interface]
-//   show_dictation_button = false            ; HEMO_SHOW_DICTATION_BUTTON
+//   ; HEMO_SHOW_DICTATION_BUTTON
+//   show_dictation_button = false
 //
+// Comments stand on lines of their own: a value runs to the end of its line.
 // A base URL is scheme (http or https), host and optional port; the services' paths and
 // queries are appended to it unchanged.
 

@@ -252,6 +252,11 @@ TEST_F(MainWindowTest, PrintPreviewDisablesTheWindowUntilItCloses)
     EXPECT_FALSE(request.show_pinyin);
     EXPECT_TRUE(request.lookup_meanings);
 
+    // The window manager's close button of the disabled main window does nothing meanwhile.
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(window_->preview_window(), preview);
+
     preview->close();
     ASSERT_TRUE(wait_until([this] { return window_->preview_window() == nullptr; }));
     EXPECT_TRUE(window_->isEnabled());
@@ -327,6 +332,20 @@ TEST(StartUp, SettingsFileIsReadOrRefusedAsAWhole)
         EXPECT_EQ(refused.dictionary_base_url, defaults.dictionary_base_url);
         EXPECT_TRUE(refused.speech_base_url.empty());
     }
+}
+
+TEST(StartUp, TheReadmeSettingsExampleIsAValidFile)
+{
+    QFile readme(QStringLiteral(HEMO_FIXTURES_DIR "/../../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype begin = text.indexOf(QStringLiteral("```ini\n"));
+    ASSERT_GE(begin, 0);
+    const qsizetype end = text.indexOf(QStringLiteral("```"), begin + 7);
+    QString problem;
+    const Settings example = parse_settings(text.mid(begin + 7, end - begin - 7).toUtf8(), &problem);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(example.extra_ca_file, QStringLiteral("/etc/hemo/ca.pem"));
 }
 
 TEST(StartUp, EnvironmentOverridesTheSettingsFile)

@@ -21,6 +21,12 @@
 #include <functional>
 #include <memory>
 
+// Qt lets a class of this one name mark an event as spontaneous (its own test library does so).
+class QSpontaneKeyEvent {
+public:
+    static void setSpontaneous(QEvent *event) { event->setSpontaneous(); }
+};
+
 namespace {
 
 hemo::PrintRequest request(bool lookup_meanings, int word_count = 2)
@@ -54,12 +60,16 @@ QAction *button(QWidget &window, const char16_t *caption)
     return nullptr;
 }
 
-void turn_wheel(QWidget &window, int delta)
+// A wheel turned over `target` (the window itself, or one of its children). The event is
+// marked as coming from the window system, as a real wheel's is: only such events travel on to
+// the parent when a child ignores them.
+void turn_wheel(QWidget &target, int delta)
 {
-    const QPointF inside(300, 300);
-    QWheelEvent event(inside, window.mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+    const QPointF inside(target.width() / 2, target.height() / 2);
+    QWheelEvent event(inside, target.mapToGlobal(inside), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(&window, &event);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QCoreApplication::instance()->notify(&target, &event);  // sendEvent would clear the mark
 }
 
 // A window that is shown and whose page 1 has arrived.
@@ -176,6 +186,16 @@ TEST(PreviewWindow, WheelCounterMovesThePagesAndSurvivesReopening)
         turn_wheel(*reopened, -40);
     EXPECT_EQ(session.wheel_counter, -99 + 300);
     EXPECT_EQ(child<hemo::PreviewScrollBar>(*reopened, u"纵向滚动条")->position(), 201);
+
+    // Over either scroll bar the wheel still works through the window's counter, never sideways.
+    auto *vertical = child<hemo::PreviewScrollBar>(*reopened, u"纵向滚动条");
+    auto *horizontal = child<hemo::PreviewScrollBar>(*reopened, u"横向滚动条");
+    const int left = child<hemo::PictureBox>(*reopened, u"图片框1")->x();
+    turn_wheel(*vertical, -120);
+    turn_wheel(*horizontal, -120);
+    EXPECT_EQ(session.wheel_counter, -99 + 500);
+    EXPECT_EQ(vertical->position(), 401);
+    EXPECT_EQ(child<hemo::PictureBox>(*reopened, u"图片框1")->x(), left);
 }
 
 TEST(PreviewWindow, HorizontalBarMovesThePagesSideways)

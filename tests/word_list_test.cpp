@@ -64,6 +64,8 @@ TEST(WordList, LoadsRowsUntilTheFirstBadLine)
         // Six fields and one more "|" is six; a leading "|" makes an empty first field;
         // five fields and a "|" stay five and stop the load.
         {"bars.txt", {row_a, QStringLiteral("|一年级|上册|识字1|2|地")}, {bad_file}},
+        // In a CR LF file a lone LF is no line break: it stays inside its field.
+        {"crlf_lone_lf.txt", {row_a, QStringLiteral("统编版|一年级|上册\n|识字1|2|地")}, {}},
         {"second_byte_7c.txt", {QStringLiteral("统编版|一年级|上册|识字1|1|亅乗字"), row_b}, {}},
         {"empty.txt", {}, {bad_file}},
         {"no_such_file.txt", {}, {bad_file}},
