@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace hemo {
@@ -44,28 +47,55 @@ SheetOutput make_sheet(const SheetRequest &request, size_t index, const QString 
     return output;
 }
 
-// Every sheet, composed on all cores; results keep the sheets' order.
-std::vector<SheetOutput> make_sheets(const std::vector<SheetRequest> &sheets, const QString &png_dir,
-                                     QTextStream &errors)
+using SheetConsumer = std::function<bool(SheetOutput &sheet)>;
+
+// Composes the sheets on all cores and hands them to `consume` in order as they are ready, so
+// the PDF grows page by page. Stops early when `consume` returns false.
+void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const QString &png_dir, QTextStream &errors,
+                          const SheetConsumer &consume)
 {
-    std::vector<SheetOutput> outputs(sheets.size());
+    std::vector<std::optional<SheetOutput>> ready(sheets.size());
+    std::mutex mutex;
+    std::condition_variable one_ready;
     std::atomic<size_t> next{0};
-    std::mutex progress_mutex;
     size_t finished = 0;
-    auto work = [&] {
-        for (size_t i = next++; i < sheets.size(); i = next++) {
-            outputs[i] = make_sheet(sheets[i], i, png_dir);
-            const std::lock_guard lock(progress_mutex);
-            if (sheets.size() > 1)
-                errors << QStringLiteral("已完成 %1/%2 张\n").arg(++finished).arg(sheets.size()) << Qt::flush;
-        }
+    auto make_one = [&](size_t i) {
+        SheetOutput output = make_sheet(sheets[i], i, png_dir);
+        const std::lock_guard lock(mutex);
+        ready[i] = std::move(output);
+        if (sheets.size() > 1)
+            errors << QStringLiteral("已完成 %1/%2 张\n").arg(++finished).arg(sheets.size()) << Qt::flush;
+        one_ready.notify_all();
     };
+    auto work = [&] {
+        for (size_t i = next++; i < sheets.size(); i = next++)
+            make_one(i);
+    };
+    // This thread composes too, between handing finished sheets on: one worker fewer.
     const size_t cores = std::max(2u, std::thread::hardware_concurrency());
     std::vector<std::jthread> workers;
     for (size_t k = 1; k < std::min(cores, sheets.size()); ++k)
         workers.emplace_back(work);
-    work();
-    return outputs;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        std::unique_lock lock(mutex);
+        while (!ready[i]) {
+            lock.unlock();
+            if (const size_t mine = next++; mine < sheets.size()) {
+                make_one(mine);
+                lock.lock();
+            } else {
+                lock.lock();
+                one_ready.wait(lock, [&] { return ready[i].has_value(); });
+            }
+        }
+        SheetOutput sheet = std::move(*ready[i]);
+        ready[i].reset();
+        lock.unlock();
+        if (!consume(sheet)) {
+            next = sheets.size();  // no new sheets; those under way finish and are dropped
+            return;
+        }
+    }
 }
 
 std::optional<SheetsWords> read_words(const SheetsOptions &options)
@@ -88,23 +118,29 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
         errors << QStringLiteral("无法创建文件夹 %1\n").arg(QDir::toNativeSeparators(options.png_dir));
         return sheets_failed;
     }
+    const QString pdf_path = options.pdf_path.isEmpty() ? pdf_export_path(run_directory, words->export_name)
+                                                        : options.pdf_path;
+    if (PdfWriteResult folder = make_folder_for(pdf_path); !folder.ok) {
+        errors << folder.error << QLatin1Char('\n');
+        return sheets_failed;
+    }
 
     std::vector<SheetRequest> sheets;
     for (auto &sheet_words : split_into_sheets(words->words, copybook_word_limit))
         sheets.push_back({std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
-    std::vector<QByteArray> jpeg_pages;
-    for (SheetOutput &sheet : make_sheets(sheets, options.png_dir, errors)) {
-        if (!sheet.error.isEmpty()) {
-            errors << sheet.error << QLatin1Char('\n');
-            return sheets_failed;
+    PdfDocument document;
+    QString failure;
+    make_sheets_in_order(sheets, options.png_dir, errors, [&](SheetOutput &sheet) {
+        failure = sheet.error;
+        for (QByteArray &page : sheet.jpeg_pages) {
+            if (!failure.isEmpty())
+                break;
+            failure = document.add_page(page).error;
+            page = QByteArray();  // the document holds its own copy now
         }
-        for (QByteArray &page : sheet.jpeg_pages)
-            jpeg_pages.push_back(std::move(page));
-    }
-
-    const QString pdf_path = options.pdf_path.isEmpty() ? pdf_export_path(run_directory, words->export_name)
-                                                        : options.pdf_path;
-    const PdfWriteResult written = export_jpegs_to_pdf(jpeg_pages, pdf_path);
+        return failure.isEmpty();
+    });
+    const PdfWriteResult written = failure.isEmpty() ? document.save(pdf_path) : PdfWriteResult{false, failure};
     if (!written.ok) {
         errors << written.error << QLatin1Char('\n');
         return sheets_failed;

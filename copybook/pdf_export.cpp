@@ -50,11 +50,18 @@ std::vector<QByteArray> pages_to_jpeg(const std::vector<QImage> &pages)
     return jpegs;
 }
 
-PdfWriteResult export_jpegs_to_pdf(const std::vector<QByteArray> &jpeg_pages, const QString &path)
+PdfWriteResult make_folder_for(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return {false, QStringLiteral("导出PDF失败：无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder))};
+    return {true, {}};
+}
+
+PdfWriteResult export_jpegs_to_pdf(const std::vector<QByteArray> &jpeg_pages, const QString &path)
+{
+    if (PdfWriteResult folder = make_folder_for(path); !folder.ok)
+        return folder;
     return write_pdf_from_pictures(jpeg_pages, path);
 }
 

@@ -29,6 +29,9 @@ QString pdf_export_path(const QString &run_directory, const std::string &export_
 // is missing and writes the PDF. The result says what failed and where.
 PdfWriteResult export_pages_to_pdf(const std::vector<QImage> &pages, const QString &path);
 
+// Creates the folder `path` goes into when it is missing.
+PdfWriteResult make_folder_for(const QString &path);
+
 // Creates the file's folder when it is missing and writes the JPEG pages into the PDF.
 PdfWriteResult export_jpegs_to_pdf(const std::vector<QByteArray> &jpeg_pages, const QString &path);
 

@@ -5,7 +5,7 @@
 
 #include <hpdf.h>
 
-#include <memory>
+#include <array>
 
 namespace hemo {
 namespace {
@@ -26,7 +26,8 @@ void record_error(HPDF_STATUS error_no, HPDF_STATUS detail_no, void *user_data)
 
 QString library_error(HPDF_STATUS code)
 {
-    return QStringLiteral("PDF库出错（错误码 0x%1）").arg(QString::number(code, 16).toUpper());
+    return code == HPDF_OK ? QString()
+                           : QStringLiteral("PDF库出错（错误码 0x%1）").arg(QString::number(code, 16).toUpper());
 }
 
 bool add_picture_page(HPDF_Doc document, const QByteArray &jpeg)
@@ -41,52 +42,107 @@ bool add_picture_page(HPDF_Doc document, const QByteArray &jpeg)
            HPDF_Page_DrawImage(page, image, 0, 0, page_width, page_height) == HPDF_OK;
 }
 
-bool read_document(HPDF_Doc document, std::string &bytes)
+// Hands the saved document to `sink` in pieces, so it is never copied whole.
+template <typename Sink>
+bool read_document(HPDF_Doc document, Sink sink)
 {
     if (HPDF_SaveToStream(document) != HPDF_OK)
         return false;
-    bytes.resize(HPDF_GetStreamSize(document));
-    HPDF_UINT32 size = HPDF_UINT32(bytes.size());
-    const HPDF_STATUS status = HPDF_ReadFromStream(document, reinterpret_cast<HPDF_BYTE *>(bytes.data()), &size);
-    return (status == HPDF_OK || status == HPDF_STREAM_EOF) && size == bytes.size();
+    std::array<HPDF_BYTE, 1 << 16> buffer;
+    for (;;) {
+        HPDF_UINT32 size = buffer.size();
+        const HPDF_STATUS status = HPDF_ReadFromStream(document, buffer.data(), &size);
+        if (status != HPDF_OK && status != HPDF_STREAM_EOF)
+            return false;
+        if (size > 0 && !sink(reinterpret_cast<const char *>(buffer.data()), size))
+            return false;
+        if (status == HPDF_STREAM_EOF || size == 0)
+            return true;
+    }
 }
 
 }  // namespace
 
-PdfWriteResult build_pdf_document(const std::vector<QByteArray> &jpeg_pictures, std::string &document_bytes)
-{
-    document_bytes.clear();
+struct PdfDocument::State {
     HPDF_STATUS first_error = HPDF_OK;
-    std::unique_ptr<std::remove_pointer_t<HPDF_Doc>, void (*)(HPDF_Doc)> document(
-        HPDF_New(record_error, &first_error), HPDF_Free);
-    if (!document)
-        return {false, QStringLiteral("导出PDF失败：无法创建PDF文档。")};
-    HPDF_SetCompressionMode(document.get(), HPDF_COMP_ALL);
+    HPDF_Doc document = nullptr;
+    int pages = 0;
+};
 
-    for (size_t i = 0; i < jpeg_pictures.size(); ++i) {
-        if (!add_picture_page(document.get(), jpeg_pictures[i]))
-            return {false, QStringLiteral("导出PDF失败：第%1页的图片无法放入PDF。%2")
-                               .arg(i + 1)
-                               .arg(first_error != HPDF_OK ? library_error(first_error) : QString())};
+PdfDocument::PdfDocument() : state_(std::make_unique<State>())
+{
+    state_->document = HPDF_New(record_error, &state_->first_error);
+    if (state_->document)
+        HPDF_SetCompressionMode(state_->document, HPDF_COMP_ALL);
+}
+
+PdfDocument::~PdfDocument()
+{
+    if (state_->document)
+        HPDF_Free(state_->document);
+}
+
+PdfWriteResult PdfDocument::add_page(const QByteArray &jpeg)
+{
+    if (!state_->document)
+        return {false, QStringLiteral("导出PDF失败：无法创建PDF文档。")};
+    const int number = ++state_->pages;
+    if (!add_picture_page(state_->document, jpeg))
+        return {false, QStringLiteral("导出PDF失败：第%1页的图片无法放入PDF。%2")
+                           .arg(number)
+                           .arg(library_error(state_->first_error))};
+    return {true, {}};
+}
+
+PdfWriteResult PdfDocument::to_bytes(std::string &document)
+{
+    document.clear();
+    const bool read = state_->document && read_document(state_->document, [&](const char *data, size_t size) {
+        document.append(data, size);
+        return true;
+    });
+    if (!read)
+        return {false, QStringLiteral("导出PDF失败：%1").arg(library_error(state_->first_error))};
+    return {true, {}};
+}
+
+PdfWriteResult PdfDocument::save(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, QStringLiteral("导出PDF失败：无法写入文件 %1（%2）")
+                           .arg(QDir::toNativeSeparators(path), file.errorString())};
+    const bool read = state_->document && read_document(state_->document, [&](const char *data, size_t size) {
+        return file.write(data, qint64(size)) == qint64(size);
+    });
+    if (!read) {
+        file.cancelWriting();
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                     : library_error(state_->first_error);
+        return {false, QStringLiteral("导出PDF失败：无法写入文件 %1（%2）").arg(QDir::toNativeSeparators(path), reason)};
     }
-    if (!read_document(document.get(), document_bytes))
-        return {false, QStringLiteral("导出PDF失败：%1").arg(library_error(first_error))};
+    if (!file.commit())
+        return {false, QStringLiteral("导出PDF失败：无法写入文件 %1（%2）")
+                           .arg(QDir::toNativeSeparators(path), file.errorString())};
     return {true, {}};
 }
 
 PdfWriteResult write_pdf_from_pictures(const std::vector<QByteArray> &jpeg_pictures, const QString &path)
 {
-    std::string bytes;
-    PdfWriteResult built = build_pdf_document(jpeg_pictures, bytes);
-    if (!built.ok)
-        return built;
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.commit();
-    if (!written)
-        return {false, QStringLiteral("导出PDF失败：无法写入文件 %1（%2）")
-                           .arg(QDir::toNativeSeparators(path), file.errorString())};
-    return {true, {}};
+    PdfDocument document;
+    for (const QByteArray &jpeg : jpeg_pictures)
+        if (PdfWriteResult added = document.add_page(jpeg); !added.ok)
+            return added;
+    return document.save(path);
+}
+
+PdfWriteResult build_pdf_document(const std::vector<QByteArray> &jpeg_pictures, std::string &bytes)
+{
+    PdfDocument document;
+    for (const QByteArray &jpeg : jpeg_pictures)
+        if (PdfWriteResult added = document.add_page(jpeg); !added.ok)
+            return added;
+    return document.to_bytes(bytes);
 }
 
 }  // namespace hemo

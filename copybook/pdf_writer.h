@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,27 @@ struct PdfWriteResult {
     QString error;  // what failed and where, for the user; empty when ok
 };
 
-// One A4 landscape page per JPEG picture, in order, each picture filling its page. The file is
-// written whole or not at all: an existing file of that name is replaced only once the new
-// document is complete.
+// A PDF built page by page: each page is A4 landscape with one JPEG picture filling it. Pages
+// can be added as they are made, so a caller never holds more than the page at hand.
+class PdfDocument {
+public:
+    PdfDocument();
+    ~PdfDocument();
+    PdfDocument(const PdfDocument &) = delete;
+    PdfDocument &operator=(const PdfDocument &) = delete;
+
+    PdfWriteResult add_page(const QByteArray &jpeg);
+    // Writes the document whole or not at all: an existing file of that name is replaced only
+    // once the new one is complete.
+    PdfWriteResult save(const QString &path);
+    PdfWriteResult to_bytes(std::string &document);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// One page per JPEG picture, in order, saved to `path`.
 PdfWriteResult write_pdf_from_pictures(const std::vector<QByteArray> &jpeg_pictures, const QString &path);
 
 // The same document as bytes, for callers that write it themselves.
