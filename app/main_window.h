@@ -38,7 +38,6 @@ public:
     ~MainWindow() override;
 
     Notifier &notifier() { return notifier_; }
-    PageOutput &page_output() { return page_output_; }
     WordListLoader &word_list_loader() { return *loader_; }
     PreviewWindow *preview_window() const { return preview_; }
 

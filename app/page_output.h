@@ -30,10 +30,6 @@ public:
     // Writes the pages into pdf/<export_name>.pdf and says how it went.
     void export_pdf(const std::vector<QImage> &pages, const std::string &export_name);
 
-    // Tests print into a file and export into a folder of their own.
-    void set_print_dialog(PrintDialog dialog) { dialog_ = std::move(dialog); }
-    void set_run_directory(QString run_directory) { run_directory_ = std::move(run_directory); }
-
     // Why nothing is output yet: the pages are still being composed.
     void report_pages_not_ready();
 

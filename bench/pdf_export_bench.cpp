@@ -69,9 +69,10 @@ BENCHMARK(picture_bytes_to_jpeg_step)->Unit(benchmark::kMillisecond)->UseRealTim
 void pdf_document_step(benchmark::State &state)
 {
     const std::vector<QByteArray> jpegs = hemo::pages_to_jpeg(hemo::compose_sheet_pages({twenty_words(), true, true, true}));
-    std::string document;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.pdf"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(hemo::build_pdf_document(jpegs, document).ok);
+        benchmark::DoNotOptimize(hemo::write_pdf_from_pictures(jpegs, path).ok);
 }
 BENCHMARK(pdf_document_step)->Unit(benchmark::kMillisecond)->UseRealTime();
 

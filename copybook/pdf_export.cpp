@@ -58,16 +58,11 @@ PdfWriteResult make_folder_for(const QString &path)
     return {true, {}};
 }
 
-PdfWriteResult export_jpegs_to_pdf(const std::vector<QByteArray> &jpeg_pages, const QString &path)
+PdfWriteResult export_pages_to_pdf(const std::vector<QImage> &pages, const QString &path)
 {
     if (PdfWriteResult folder = make_folder_for(path); !folder.ok)
         return folder;
-    return write_pdf_from_pictures(jpeg_pages, path);
-}
-
-PdfWriteResult export_pages_to_pdf(const std::vector<QImage> &pages, const QString &path)
-{
-    return export_jpegs_to_pdf(pages_to_jpeg(pages), path);
+    return write_pdf_from_pictures(pages_to_jpeg(pages), path);
 }
 
 }  // namespace hemo

@@ -32,9 +32,6 @@ PdfWriteResult export_pages_to_pdf(const std::vector<QImage> &pages, const QStri
 // Creates the folder `path` goes into when it is missing.
 PdfWriteResult make_folder_for(const QString &path);
 
-// Creates the file's folder when it is missing and writes the JPEG pages into the PDF.
-PdfWriteResult export_jpegs_to_pdf(const std::vector<QByteArray> &jpeg_pages, const QString &path);
-
 // The JPEG data of every page, in order, encoded side by side on the available cores.
 std::vector<QByteArray> pages_to_jpeg(const std::vector<QImage> &pages);
 

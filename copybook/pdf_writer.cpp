@@ -94,18 +94,6 @@ PdfWriteResult PdfDocument::add_page(const QByteArray &jpeg)
     return {true, {}};
 }
 
-PdfWriteResult PdfDocument::to_bytes(std::string &document)
-{
-    document.clear();
-    const bool read = state_->document && read_document(state_->document, [&](const char *data, size_t size) {
-        document.append(data, size);
-        return true;
-    });
-    if (!read)
-        return {false, QStringLiteral("导出PDF失败：%1").arg(library_error(state_->first_error))};
-    return {true, {}};
-}
-
 PdfWriteResult PdfDocument::save(const QString &path)
 {
     QSaveFile file(path);
@@ -134,15 +122,6 @@ PdfWriteResult write_pdf_from_pictures(const std::vector<QByteArray> &jpeg_pictu
         if (PdfWriteResult added = document.add_page(jpeg); !added.ok)
             return added;
     return document.save(path);
-}
-
-PdfWriteResult build_pdf_document(const std::vector<QByteArray> &jpeg_pictures, std::string &bytes)
-{
-    PdfDocument document;
-    for (const QByteArray &jpeg : jpeg_pictures)
-        if (PdfWriteResult added = document.add_page(jpeg); !added.ok)
-            return added;
-    return document.to_bytes(bytes);
 }
 
 }  // namespace hemo

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace hemo {
@@ -28,7 +27,6 @@ public:
     // Writes the document whole or not at all: an existing file of that name is replaced only
     // once the new one is complete.
     PdfWriteResult save(const QString &path);
-    PdfWriteResult to_bytes(std::string &document);
 
 private:
     struct State;
@@ -37,8 +35,5 @@ private:
 
 // One page per JPEG picture, in order, saved to `path`.
 PdfWriteResult write_pdf_from_pictures(const std::vector<QByteArray> &jpeg_pictures, const QString &path);
-
-// The same document as bytes, for callers that write it themselves.
-PdfWriteResult build_pdf_document(const std::vector<QByteArray> &jpeg_pictures, std::string &document);
 
 }  // namespace hemo

@@ -93,7 +93,7 @@ void append_gbk(std::string &out, char32_t code_point)
     out.push_back(char(pair & 0xFF));
 }
 
-void append_utf8(std::string &out, char32_t cp)
+void put_utf8(std::string &out, char32_t cp)
 {
     if (cp < 0x80) {
         out.push_back(char(cp));
@@ -149,7 +149,7 @@ std::string gbk_to_utf8(std::string_view gbk)
 {
     std::string out;
     out.reserve(gbk.size() * 3 / 2);
-    decode_gbk(gbk, [&](char16_t unit) { append_utf8(out, unit); });
+    decode_gbk(gbk, [&](char16_t unit) { put_utf8(out, unit); });
     return out;
 }
 
@@ -249,6 +249,51 @@ bool charset_to_gbk(std::string_view bytes, std::string_view charset, std::strin
     }
     gbk = utf8_to_gbk(utf8);
     return true;
+}
+
+char32_t next_utf8_code_point(std::string_view utf8, size_t &i)
+{
+    char32_t cp = 0;
+    const size_t length = read_utf8(utf8, i, cp);
+    i += length > 0 ? length : 1;
+    return length > 0 ? cp : U'\uFFFD';
+}
+
+void append_utf8(std::string &out, char32_t code_point)
+{
+    put_utf8(out, code_point);
+}
+
+std::u16string utf8_to_utf16(std::string_view utf8)
+{
+    std::u16string utf16;
+    utf16.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t cp = next_utf8_code_point(utf8, i);
+        if (cp < 0x10000) {
+            utf16 += char16_t(cp);
+        } else {
+            utf16 += char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            utf16 += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        }
+    }
+    return utf16;
+}
+
+std::string utf16_to_utf8(std::u16string_view utf16)
+{
+    std::string utf8;
+    utf8.reserve(utf16.size());
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        char32_t cp = utf16[i];
+        const bool high = cp >= 0xD800 && cp <= 0xDBFF;
+        if (high && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+        else if (cp >= 0xD800 && cp <= 0xDFFF)
+            cp = 0xFFFD;
+        put_utf8(utf8, cp);
+    }
+    return utf8;
 }
 
 }  // namespace hemo::codec

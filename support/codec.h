@@ -20,6 +20,16 @@ std::string utf8_to_gbk(std::string_view utf8);
 std::string utf16_to_gbk(std::u16string_view utf16);
 std::string qstring_to_gbk(const QString &text);
 
+// UTF-8 <-> UTF-16 for code that works in script-style UTF-16 units. Malformed UTF-8 and lone
+// surrogates become U+FFFD.
+std::u16string utf8_to_utf16(std::string_view utf8);
+std::string utf16_to_utf8(std::u16string_view utf16);
+
+// The code point of the UTF-8 sequence at byte `i`, stepping `i` past it; a malformed sequence
+// gives U+FFFD and a step of one byte.
+char32_t next_utf8_code_point(std::string_view utf8, size_t &i);
+void append_utf8(std::string &out, char32_t code_point);
+
 // Whether the bytes are well-formed UTF-8 (every multi-byte sequence complete, no overlongs,
 // no surrogates, nothing above U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);

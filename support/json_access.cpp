@@ -1,5 +1,6 @@
 #include "support/json_access.h"
 
+#include "support/codec.h"
 #include "support/json_text.h"
 
 namespace hemo::json_detail {
@@ -24,13 +25,13 @@ Found computed(Value value)
 
 Found member_of_string(const std::string &text, const std::string &key)
 {
-    const std::u16string units = utf8_to_units(text);
+    const std::u16string units = codec::utf8_to_utf16(text);
     if (key == "length")
         return computed(Value(double(units.size())));
     const auto index = array_index(key);
     if (!index || *index >= units.size())
         return missing();
-    return computed(Value(units_to_utf8(units.substr(*index, 1))));
+    return computed(Value(codec::utf16_to_utf8(units.substr(*index, 1))));
 }
 
 Found member_of(Value &from, const std::string &key)

@@ -1,5 +1,6 @@
 #include "support/json_path.h"
 
+#include "support/codec.h"
 #include "support/json_text.h"
 
 #include <charconv>
@@ -139,7 +140,7 @@ private:
             ++pos_;
         if (pos_ == start)
             return false;
-        path.push_back({units_to_utf8(text_.substr(start, pos_ - start)), false});
+        path.push_back({codec::utf16_to_utf8(text_.substr(start, pos_ - start)), false});
         return true;
     }
 
@@ -171,7 +172,7 @@ private:
         if (!at(quote))
             return false;
         ++pos_;
-        step.key = units_to_utf8(value);
+        step.key = codec::utf16_to_utf8(value);
         return true;
     }
 
@@ -222,7 +223,7 @@ std::optional<std::string> parse_quoted_body(std::u16string_view body)
         if (unit != u'\\')
             value += unit;
     }
-    return units_to_utf8(value);
+    return codec::utf16_to_utf8(value);
 }
 
 std::optional<size_t> array_index(std::string_view key)

@@ -1,5 +1,7 @@
 #include "support/json_text.h"
 
+#include "support/codec.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -7,52 +9,8 @@
 namespace hemo::json_detail {
 namespace {
 
-constexpr char32_t replacement_character = 0xFFFD;
-
-// Decodes the code point at `i` and steps past it; a malformed sequence yields U+FFFD and one byte.
-char32_t next_code_point(std::string_view text, size_t &i)
-{
-    const auto lead = uint8_t(text[i++]);
-    if (lead < 0x80)
-        return lead;
-    const int extra = lead >= 0xF0 && lead <= 0xF4  ? 3
-                      : lead >= 0xE0                ? 2
-                      : lead >= 0xC2 && lead < 0xE0 ? 1
-                                                    : -1;
-    if (extra < 0 || i + extra > text.size())
-        return replacement_character;
-    char32_t code = lead & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        const auto byte = uint8_t(text[i + k]);
-        if ((byte & 0xC0) != 0x80)
-            return replacement_character;
-        code = code << 6 | (byte & 0x3F);
-    }
-    const char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return replacement_character;
-    i += extra;
-    return code;
-}
-
-void append_utf8(std::string &out, char32_t code)
-{
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | code >> 6);
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | code >> 12);
-        out += char(0x80 | (code >> 6 & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | code >> 18);
-        out += char(0x80 | (code >> 12 & 0x3F));
-        out += char(0x80 | (code >> 6 & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
+using codec::append_utf8;
+using codec::next_utf8_code_point;
 
 // The characters json2's stringify writes as \u escapes.
 bool needs_unicode_escape(char32_t c)
@@ -67,7 +25,7 @@ void append_quoted(std::string &out, std::string_view text)
     static constexpr char hex[] = "0123456789abcdef";
     out += '"';
     for (size_t i = 0; i < text.size();) {
-        const char32_t c = next_code_point(text, i);
+        const char32_t c = next_utf8_code_point(text, i);
         switch (c) {
         case '"':
             out += "\\\"";
@@ -179,39 +137,6 @@ double number_of_text(std::string_view text)
 
 }  // namespace
 
-std::u16string utf8_to_units(std::string_view utf8)
-{
-    std::u16string units;
-    units.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const char32_t code = next_code_point(utf8, i);
-        if (code < 0x10000) {
-            units += char16_t(code);
-        } else {
-            units += char16_t(0xD800 + ((code - 0x10000) >> 10));
-            units += char16_t(0xDC00 + ((code - 0x10000) & 0x3FF));
-        }
-    }
-    return units;
-}
-
-std::string units_to_utf8(std::u16string_view units)
-{
-    std::string utf8;
-    utf8.reserve(units.size());
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t code = units[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = replacement_character;
-        }
-        append_utf8(utf8, code);
-    }
-    return utf8;
-}
-
 bool is_script_space(char16_t unit)
 {
     switch (unit) {
@@ -235,7 +160,7 @@ bool is_script_space(char16_t unit)
 bool is_blank(std::string_view utf8)
 {
     for (size_t i = 0; i < utf8.size();) {
-        const char32_t code = next_code_point(utf8, i);
+        const char32_t code = next_utf8_code_point(utf8, i);
         if (code > 0xFFFF || !is_script_space(char16_t(code)))
             return false;
     }

@@ -11,10 +11,6 @@
 
 namespace hemo::json_detail {
 
-// UTF-8 <-> UTF-16 code units. A malformed sequence and a lone surrogate become U+FFFD.
-std::u16string utf8_to_units(std::string_view utf8);
-std::string units_to_utf8(std::u16string_view units);
-
 // White space and line terminators of the script language.
 bool is_script_space(char16_t unit);
 bool is_blank(std::string_view utf8);
