@@ -2,9 +2,9 @@
 
 #include "app/app_icons.h"
 #include "app/preview_window.h"
-#include "app/word_list_loader.h"
-#include "app/word_list_model.h"
-#include "support/codec.h"
+#include "wordlist/word_list_loader.h"
+#include "wordlist/word_list_model.h"
+#include "support/text/codec.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

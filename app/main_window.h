@@ -7,9 +7,9 @@
 #include "app/page_output.h"
 #include "app/preview_session.h"
 #include "app/preview_window.h"
-#include "app/run_directory.h"
+#include "config/run_directory.h"
 #include "copybook/print_request.h"
-#include "support/settings.h"
+#include "config/settings.h"
 
 #include <QPointer>
 #include <QWidget>

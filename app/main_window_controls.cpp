@@ -4,7 +4,7 @@
 #include "app/app_icons.h"
 #include "app/main_window.h"
 #include "app/tab_page_geometry.h"
-#include "app/word_list_model.h"
+#include "wordlist/word_list_model.h"
 
 #include <QAction>
 #include <QCheckBox>

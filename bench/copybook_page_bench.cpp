@@ -5,8 +5,8 @@
 #include "copybook/copybook_anchors.h"
 #include "copybook/copybook_page.h"
 #include "copybook/glyph_stamps.h"
-#include "support/codec.h"
-#include "support/fonts.h"
+#include "support/text/codec.h"
+#include "copybook/fonts.h"
 
 #include <QDir>
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 // bytes, loaded into an ImageObject and encoded as JPEG at quality 60. Prints the median time,
 // the JPEG size and the peak memory one round adds. On a busy machine read the CPU column.
 
-#include "support/image_object.h"
+#include "support/image/object.h"
 
 #include <QBuffer>
 #include <QFile>

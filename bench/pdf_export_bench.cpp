@@ -3,8 +3,8 @@
 
 #include "copybook/pdf_export.h"
 #include "copybook/sheet_pages.h"
-#include "support/codec.h"
-#include "support/fonts.h"
+#include "support/text/codec.h"
+#include "copybook/fonts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

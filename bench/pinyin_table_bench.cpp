@@ -1,6 +1,6 @@
 #include "copybook/pinyin_table.h"
-#include "support/codec.h"
-#include "support/gbk_text.h"
+#include "support/text/codec.h"
+#include "support/text/gbk_text.h"
 
 #include <benchmark/benchmark.h>
 

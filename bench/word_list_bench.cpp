@@ -3,7 +3,7 @@
 // as a freeze). Runs headless; prints its figures.
 
 #include "app/main_window.h"
-#include "app/word_list_loader.h"
+#include "wordlist/word_list_loader.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "copybook/page_backgrounds.h"
 #include "copybook/pinyin_table.h"
 #include "net/text_utils.h"
-#include "support/codec.h"
-#include "support/fonts.h"
+#include "support/text/codec.h"
+#include "copybook/fonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

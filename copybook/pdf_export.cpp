@@ -1,9 +1,9 @@
 #include "copybook/pdf_export.h"
 
-#include "support/codec.h"
-#include "support/image_bmp.h"
-#include "support/image_encode.h"
-#include "support/image_object.h"
+#include "support/text/codec.h"
+#include "support/image/bmp.h"
+#include "support/image/encode.h"
+#include "support/image/object.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "copybook/pinyin_table.h"
 
-#include "support/gbk_text.h"
+#include "support/text/gbk_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "copybook/print_request.h"
 
-#include "support/codec.h"
-#include "support/gbk_text.h"
+#include "support/text/codec.h"
+#include "support/text/gbk_text.h"
 
 namespace hemo {
 namespace {

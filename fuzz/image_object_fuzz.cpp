@@ -2,8 +2,8 @@
 // plus one more encoder chosen by the input, and the crop that reads web-view pictures.
 // Nothing may crash, leak or allocate beyond the decoding limits.
 
-#include "support/image_functions.h"
-#include "support/image_object.h"
+#include "support/image/functions.h"
+#include "support/image/object.h"
 
 #include <QtGlobal>
 

@@ -4,7 +4,7 @@
 // Checks, besides the sanitizers: nothing throws, and to_text is stable (its text parses back
 // to a document with the same text).
 
-#include "support/json_document.h"
+#include "support/json/document.h"
 
 #include <cstddef>
 #include <cstdint>

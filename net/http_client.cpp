@@ -5,7 +5,7 @@
 #include "net/http_response.h"
 #include "net/http_transfer.h"
 #include "net/http_url.h"
-#include "support/codec.h"
+#include "support/text/codec.h"
 
 namespace hemo {
 namespace {

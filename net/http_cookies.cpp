@@ -1,7 +1,7 @@
 #include "net/http_cookies.h"
 
 #include "net/text_utils.h"
-#include "support/gbk_text.h"
+#include "support/text/gbk_text.h"
 
 #include <algorithm>
 #include <vector>

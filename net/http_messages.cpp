@@ -1,6 +1,6 @@
 #include "net/http_messages.h"
 
-#include "support/codec.h"
+#include "support/text/codec.h"
 
 namespace hemo {
 namespace {

@@ -1,9 +1,9 @@
 #include "net/http_response.h"
 
 #include "net/text_utils.h"
-#include "support/codec.h"
-#include "support/gbk_text.h"
-#include "support/regex_object.h"
+#include "support/text/codec.h"
+#include "support/text/gbk_text.h"
+#include "support/text/regex_object.h"
 
 namespace hemo {
 namespace {

@@ -1,6 +1,6 @@
 #include "net/http_transfer_options.h"
 
-#include "support/gbk_text.h"
+#include "support/text/gbk_text.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,7 +1,7 @@
 #include "net/param_set.h"
 
 #include "net/text_utils.h"
-#include "support/gbk_text.h"
+#include "support/text/gbk_text.h"
 
 namespace hemo {
 

@@ -1,7 +1,7 @@
 #include "net/text_utils.h"
 
-#include "support/codec.h"
-#include "support/gbk_text.h"
+#include "support/text/codec.h"
+#include "support/text/gbk_text.h"
 
 #include <climits>
 #include <unordered_set>

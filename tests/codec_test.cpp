@@ -1,4 +1,4 @@
-#include "support/codec.h"
+#include "support/text/codec.h"
 
 #include <gtest/gtest.h>
 

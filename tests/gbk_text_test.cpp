@@ -1,5 +1,5 @@
-#include "support/codec.h"
-#include "support/gbk_text.h"
+#include "support/text/codec.h"
+#include "support/text/gbk_text.h"
 
 #include "common/gbk.h"
 

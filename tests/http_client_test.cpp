@@ -1,6 +1,6 @@
 #include "common/http_test_server.h"
 #include "net/http_client.h"
-#include "support/codec.h"
+#include "support/text/codec.h"
 
 #include "common/gbk.h"
 

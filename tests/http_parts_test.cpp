@@ -4,7 +4,7 @@
 #include "net/http_response.h"
 #include "net/http_transfer.h"
 #include "net/http_url.h"
-#include "support/codec.h"
+#include "support/text/codec.h"
 
 #include "common/gbk.h"
 

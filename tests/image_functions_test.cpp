@@ -1,8 +1,8 @@
-#include "support/codec.h"
-#include "support/image_bmp.h"
-#include "support/image_functions.h"
-#include "support/image_object.h"
-#include "support/utf16_text.h"
+#include "support/text/codec.h"
+#include "support/image/bmp.h"
+#include "support/image/functions.h"
+#include "support/image/object.h"
+#include "support/text/utf16_text.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "support/codec.h"
-#include "support/image_functions.h"
-#include "support/image_object.h"
+#include "support/text/codec.h"
+#include "support/image/functions.h"
+#include "support/image/object.h"
 
 #include <QBuffer>
 #include <QFile>

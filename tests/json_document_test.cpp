@@ -1,5 +1,5 @@
-#include "support/codec.h"
-#include "support/json_document.h"
+#include "support/text/codec.h"
+#include "support/json/document.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

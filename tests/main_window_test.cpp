@@ -4,9 +4,9 @@
 
 #include "app/main_window.h"
 #include "app/notifier.h"
-#include "app/word_list_loader.h"
-#include "support/fonts.h"
-#include "support/settings.h"
+#include "wordlist/word_list_loader.h"
+#include "copybook/fonts.h"
+#include "config/settings.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

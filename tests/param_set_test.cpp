@@ -1,5 +1,5 @@
 #include "net/param_set.h"
-#include "support/codec.h"
+#include "support/text/codec.h"
 
 #include "common/gbk.h"
 

@@ -1,8 +1,8 @@
 #include "common/pdf_tools.h"
 #include "copybook/pdf_export.h"
 #include "copybook/print_request.h"
-#include "support/codec.h"
-#include "support/image_object.h"
+#include "support/text/codec.h"
+#include "support/image/object.h"
 
 #include <QDir>
 #include <QFile>

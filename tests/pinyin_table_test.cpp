@@ -1,5 +1,5 @@
 #include "copybook/pinyin_table.h"
-#include "support/codec.h"
+#include "support/text/codec.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "common/pdf_tools.h"
 #include "common/wait_until.h"
 #include "copybook/print_request.h"
-#include "support/codec.h"
-#include "support/fonts.h"
+#include "support/text/codec.h"
+#include "copybook/fonts.h"
 
 #include <QAction>
 #include <QDir>

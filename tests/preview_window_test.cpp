@@ -3,7 +3,7 @@
 #include "app/preview_session.h"
 #include "app/preview_window.h"
 #include "copybook/page_backgrounds.h"
-#include "support/codec.h"
+#include "support/text/codec.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "net/text_utils.h"
-#include "support/codec.h"
-#include "support/regex_object.h"
+#include "support/text/codec.h"
+#include "support/text/regex_object.h"
 
 #include "common/gbk.h"
 

@@ -1,8 +1,8 @@
 #include "common/pdf_tools.h"
 #include "copybook/pdf_export.h"
 #include "copybook/sheet_pages.h"
-#include "support/codec.h"
-#include "support/fonts.h"
+#include "support/text/codec.h"
+#include "copybook/fonts.h"
 
 #include <QDir>
 #include <QFile>

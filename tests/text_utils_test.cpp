@@ -1,5 +1,5 @@
 #include "net/text_utils.h"
-#include "support/codec.h"
+#include "support/text/codec.h"
 
 #include "common/gbk.h"
 

@@ -2,8 +2,8 @@
 // messages the user gets, for files written the Windows way and the Linux way.
 
 #include "app/main_window.h"
-#include "app/run_directory.h"
-#include "app/word_list_loader.h"
+#include "config/run_directory.h"
+#include "wordlist/word_list_loader.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The desktop program: the main window over the word list beside the program.
 
 #include "app/main_window.h"
-#include "app/run_directory.h"
-#include "support/fonts.h"
-#include "support/settings.h"
+#include "config/run_directory.h"
+#include "copybook/fonts.h"
+#include "config/settings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

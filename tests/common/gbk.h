@@ -1,7 +1,7 @@
 #pragma once
 // GBK texts for tests, written as readable UTF-8 literals.
 
-#include "support/codec.h"
+#include "support/text/codec.h"
 
 #include <string>
 

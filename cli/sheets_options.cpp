@@ -1,0 +1,90 @@
+#include "cli/sheets_options.h"
+
+namespace hemo {
+namespace {
+
+// Options that take a value, and where the value goes.
+QString *value_target(SheetsOptions &options, const QString &name)
+{
+    if (name == QStringLiteral("--words"))
+        return &options.words;
+    if (name == QStringLiteral("--words-file"))
+        return &options.words_file;
+    if (name == QStringLiteral("--pdf"))
+        return &options.pdf_path;
+    if (name == QStringLiteral("--png-dir"))
+        return &options.png_dir;
+    return nullptr;
+}
+
+bool *flag_target(SheetsOptions &options, const QString &name)
+{
+    if (name == QStringLiteral("--help") || name == QStringLiteral("-h"))
+        return &options.help;
+    if (name == QStringLiteral("--meanings"))
+        return &options.lookup_meanings;
+    return nullptr;
+}
+
+ParsedSheetsOptions usage_error(const QString &error)
+{
+    return {std::nullopt, error};
+}
+
+}  // namespace
+
+ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
+{
+    SheetsOptions options;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString name = arguments[i];
+        QString value;
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool inline_value = name.startsWith(QStringLiteral("--")) && equals > 0;
+        if (inline_value) {
+            value = name.mid(equals + 1);
+            name = name.left(equals);
+        }
+        if (QString *target = value_target(options, name)) {
+            if (!inline_value) {
+                if (i + 1 >= arguments.size())
+                    return usage_error(QStringLiteral("%1 needs a value").arg(name));
+                value = arguments[++i];
+            }
+            *target = value;
+        } else if (bool *flag = flag_target(options, name); flag && !inline_value) {
+            *flag = true;
+        } else if (name == QStringLiteral("--no-tracing") && !inline_value) {
+            options.tracing = false;
+        } else if (name == QStringLiteral("--no-pinyin") && !inline_value) {
+            options.show_pinyin = false;
+        } else {
+            return usage_error(QStringLiteral("unknown argument: %1").arg(arguments[i]));
+        }
+    }
+    if (options.help)
+        return {options, {}};
+    if (options.words.isEmpty() == options.words_file.isEmpty())
+        return usage_error(QStringLiteral("give the words with exactly one of --words or --words-file"));
+    return {options, {}};
+}
+
+QString sheets_usage()
+{
+    return QStringLiteral(
+        "用法 / usage: hemo-sheets (--words TEXT | --words-file FILE) [options]\n"
+        "Composes copybook sheets without opening a window; every 20 words make one sheet.\n"
+        "\n"
+        "  --words TEXT       words as typed in the program's edit box, separated by , or ，\n"
+        "  --words-file FILE  a GBK or UTF-8 file of words separated by commas or line breaks\n"
+        "  --pdf FILE         write all sheets into this PDF (default: pdf/<name>.pdf beside the program)\n"
+        "  --png-dir DIR      also write every page as sheet-<n>-page-<1|2>.png (3508 x 2480)\n"
+        "  --no-tracing       no grey tracing copies\n"
+        "  --no-pinyin        no pinyin above the rows\n"
+        "  --meanings         add the meaning page (page 2) to every sheet\n"
+        "  --help             show this text\n"
+        "\n"
+        "Exit status: 0 done, 1 something could not be done, 2 wrong command line.\n");
+}
+
+}  // namespace hemo

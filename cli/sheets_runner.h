@@ -1,0 +1,15 @@
+#pragma once
+// Runs hemo-sheets: composes every sheet, writes the PDF and, when asked, the PNG pages.
+
+#include "cli/sheets_options.h"
+
+#include <QTextStream>
+
+namespace hemo {
+
+enum SheetsExit { sheets_done = 0, sheets_failed = 1, sheets_usage_error = 2 };
+
+// `run_directory` is where pdf/ goes when no --pdf is given. Messages go to `errors`.
+SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors);
+
+}  // namespace hemo

@@ -1,0 +1,17 @@
+#include "config/run_directory.h"
+
+#include <QCoreApplication>
+
+namespace hemo {
+
+QString run_directory()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString word_list_path(const QString &directory)
+{
+    return directory + QStringLiteral("/data/字词表.txt");
+}
+
+}  // namespace hemo

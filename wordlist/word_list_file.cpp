@@ -1,0 +1,69 @@
+#include "wordlist/word_list_file.h"
+
+#include "support/text/codec.h"
+#include "support/text/gbk_text.h"
+
+#include <QFile>
+
+namespace hemo {
+namespace {
+
+constexpr std::string_view utf8_bom = "\xEF\xBB\xBF";
+
+bool has_non_ascii(std::string_view bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string read_word_list(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return word_list_to_gbk(file.readAll().toStdString());
+}
+
+std::string word_list_to_gbk(std::string bytes)
+{
+    const std::string_view view(bytes);
+    if (view.starts_with(utf8_bom))
+        return codec::utf8_to_gbk(view.substr(utf8_bom.size()));
+    // Chinese GBK text is practically never well-formed UTF-8 (a GBK lead byte is seldom
+    // followed by the continuation bytes UTF-8 wants), so a clean UTF-8 parse decides.
+    if (has_non_ascii(view) && codec::is_valid_utf8(view))
+        return codec::utf8_to_gbk(view);
+    return bytes;
+}
+
+std::vector<std::string_view> split_word_list_lines(std::string_view content)
+{
+    // A file written with CR LF keeps its rule that a lone LF is no line break; only a file
+    // without any CR LF is split at LF.
+    const std::string_view separator = content.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t end = content.find(separator); end != std::string_view::npos; end = content.find(separator, start)) {
+        lines.push_back(content.substr(start, end - start));
+        start = end + separator.size();
+    }
+    if (start < content.size() || content.empty())
+        lines.push_back(content.substr(start));
+    return lines;
+}
+
+std::optional<WordListFields> split_word_list_fields(std::string_view line)
+{
+    std::vector<std::string> pieces = split_text(line, "|");
+    if (pieces.size() != word_list_fields)
+        return std::nullopt;
+    WordListFields fields;
+    std::move(pieces.begin(), pieces.end(), fields.begin());
+    return fields;
+}
+
+}  // namespace hemo
