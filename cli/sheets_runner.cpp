@@ -1,5 +1,6 @@
 #include "cli/sheets_runner.h"
 
+#include "cli/png_file.h"
 #include "cli/sheets_words.h"
 #include "copybook/copybook_page.h"
 #include "copybook/pdf_export.h"
@@ -34,9 +35,9 @@ SheetOutput make_sheet(const SheetRequest &request, size_t index, const QString 
     SheetOutput output;
     std::vector<QImage> pages = compose_sheet_pages(request);
     for (size_t page = 0; page < pages.size(); ++page) {
-        const QString png_path = QDir(png_dir).filePath(png_name(index, page));
-        if (!png_dir.isEmpty() && !pages[page].save(png_path, "PNG"))
-            output.error = QStringLiteral("无法写入图片 %1").arg(QDir::toNativeSeparators(png_path));
+        // After a failed picture none is written: the rest would only fail the same way.
+        if (!png_dir.isEmpty() && output.error.isEmpty())
+            output.error = write_png_file(pages[page], QDir(png_dir).filePath(png_name(index, page)));
         // Each step lets go of what the next no longer needs: at most two copies of a page live.
         QByteArray picture_bytes = page_picture_bytes(pages[page]);
         pages[page] = QImage();

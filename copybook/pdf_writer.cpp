@@ -1,5 +1,7 @@
 #include "copybook/pdf_writer.h"
 
+#include "copybook/whole_write.h"
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -97,16 +99,17 @@ PdfWriteResult PdfDocument::add_page(const QByteArray &jpeg)
 PdfWriteResult PdfDocument::save(const QString &path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, QStringLiteral("导出PDF失败：无法写入文件 %1（%2）")
                            .arg(QDir::toNativeSeparators(path), file.errorString())};
     const bool read = state_->document && read_document(state_->document, [&](const char *data, size_t size) {
-        return file.write(data, qint64(size)) == qint64(size);
+        return write_whole(file, data, qint64(size));
     });
     if (!read) {
-        file.cancelWriting();
+        // The file's own error says why (a full disk); cancelWriting() would replace it.
         const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
                                                                      : library_error(state_->first_error);
+        file.cancelWriting();
         return {false, QStringLiteral("导出PDF失败：无法写入文件 %1（%2）").arg(QDir::toNativeSeparators(path), reason)};
     }
     if (!file.commit())

@@ -1,4 +1,5 @@
 #include "common/pdf_tools.h"
+#include "common/tiny_disk.h"
 #include "copybook/pdf_export.h"
 #include "copybook/sheet_pages.h"
 #include "support/text/codec.h"
@@ -10,6 +11,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
 using namespace hemo;
 
@@ -49,6 +54,24 @@ QList<QByteArray> images_of(const QString &pdf, const QString &folder)
         images << file.readAll();
     }
     return images;
+}
+
+// The names of the files in a folder and their bytes, the full disk's filler left out.
+QList<std::pair<QString, QByteArray>> files_in(const QString &folder)
+{
+    QList<std::pair<QString, QByteArray>> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        if (name != QLatin1String("filler"))
+            files.append({name, test::file_bytes(QDir(folder).filePath(name))});
+    return files;
+}
+
+QStringList names_of(const QList<std::pair<QString, QByteArray>> &files)
+{
+    QStringList names;
+    for (const auto &file : files)
+        names << file.first;
+    return names;
 }
 
 }  // namespace
@@ -144,4 +167,47 @@ TEST(SheetsCli, FailuresExitWithOneAndSayWhat)
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_TRUE(unwritable.errors.contains(QStringLiteral("导出PDF失败"))) << unwritable.errors.toStdString();
     EXPECT_FALSE(unwritable.errors.contains(QStringLiteral("已写入")));
+}
+
+// A run that meets a full disk, at once or part-way through a file, fails with the system's own
+// reason, and leaves every file of the earlier run byte for byte, with no temporary file beside.
+TEST(SheetsCli, AFullDiskLeavesTheEarlierFilesAsTheyWere)
+{
+    struct Case {
+        std::string_view output;  // what goes onto the small disk: the pictures or the PDF
+        qint64 free_bytes;        // left on the disk before the second run
+    };
+    const Case cases[] = {{"pictures", 0}, {"pictures", 64 * 1024}, {"pdf", 0}, {"pdf", 64 * 1024}};
+    const QString disk_full = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.output) + ", bytes free: " + std::to_string(c.free_bytes));
+        test::TinyDisk disk(4 << 20);
+        if (!disk.mounted())
+            GTEST_SKIP() << "mounting a small disk needs root";
+        QTemporaryDir elsewhere;
+        const bool pictures = c.output == "pictures";
+        const QString folder = pictures ? disk.file_path(QStringLiteral("pages")) : disk.path();
+        auto run = [&](const QString &words) {
+            QStringList arguments = {QStringLiteral("--words"), words, QStringLiteral("--meanings"), QStringLiteral("--pdf"),
+                                     pictures ? elsewhere.filePath(QStringLiteral("out.pdf"))
+                                              : disk.file_path(QStringLiteral("out.pdf"))};
+            if (pictures)
+                arguments << QStringLiteral("--png-dir") << folder;
+            return run_sheets_tool(arguments);
+        };
+        const ToolRun first = run(QStringLiteral("春天,夏天"));
+        ASSERT_EQ(first.exit_code, 0) << first.errors.toStdString();
+        const auto before = files_in(folder);
+        ASSERT_EQ(before.size(), pictures ? 2 : 1);
+
+        disk.fill(c.free_bytes);
+        const ToolRun second = run(numbered_words(30).join(QLatin1Char(',')));
+        EXPECT_EQ(second.exit_code, 1);
+        EXPECT_TRUE(second.errors.contains(disk_full)) << second.errors.toStdString();
+        EXPECT_FALSE(second.errors.contains(QStringLiteral("canceled"))) << second.errors.toStdString();
+        const auto after = files_in(folder);
+        ASSERT_EQ(names_of(after), names_of(before));
+        for (qsizetype i = 0; i < after.size(); ++i)
+            EXPECT_TRUE(after[i].second == before[i].second) << after[i].first.toStdString() << " changed";
+    }
 }
