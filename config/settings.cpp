@@ -1,15 +1,29 @@
 #include "config/settings.h"
 
+#include "config/small_file.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QUrl>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace hemo {
 namespace {
+
+// A value as a message shows it: a whole over-long line would flood the terminal.
+QString shown(const QByteArray &value)
+{
+    constexpr qsizetype max_characters = 60;
+    const QString text = QString::fromUtf8(value);
+    if (text.size() <= max_characters)
+        return text;
+    const qsizetype cut = text.at(max_characters - 1).isHighSurrogate() ? max_characters - 1 : max_characters;
+    return text.left(cut) + QStringLiteral("…");
+}
 
 std::optional<bool> parse_flag(const QByteArray &value)
 {
@@ -38,18 +52,20 @@ QString apply(Settings &settings, const QByteArray &section, const QByteArray &k
     if (name == "services/dictionary" || name == "services/speech") {
         const auto url = parse_base_url(value);
         if (!url)
-            return QStringLiteral("\"%1\" is not a base URL (http or https, host, optional port)")
-                .arg(QString::fromUtf8(value));
+            return QStringLiteral("\"%1\" is not a base URL (http or https, host, optional port)").arg(shown(value));
+        // Without a speech service there is no dictation; without a dictionary nothing works.
+        if (url->empty() && key == "dictionary")
+            return QStringLiteral("the dictionary URL is empty");
         (key == "speech" ? settings.speech_base_url : settings.dictionary_base_url) = *url;
     } else if (name == "services/extra_ca_file") {
         settings.extra_ca_file = QString::fromUtf8(value);
     } else if (name == "interface/show_dictation_button") {
         const auto flag = parse_flag(value);
         if (!flag)
-            return QStringLiteral("\"%1\" is not true or false").arg(QString::fromUtf8(value));
+            return QStringLiteral("\"%1\" is not true or false").arg(shown(value));
         settings.show_dictation_button = *flag;
     } else {
-        return QStringLiteral("unknown key \"%1\"").arg(QString::fromUtf8(name));
+        return QStringLiteral("unknown key \"%1\"").arg(shown(name));
     }
     return {};
 }
@@ -72,13 +88,56 @@ void report(const QString &line)
     std::fprintf(stderr, "hemo: %s\n", line.toLocal8Bit().constData());
 }
 
+using Note = std::function<void(const QString &line)>;
+
+// A missing file means the defaults; a file that is no small regular file is not read at all.
+Settings read_settings_file(const QString &path, const Note &note)
+{
+    const SmallFile file = read_small_file(path);
+    if (file.status == SmallFile::refused)
+        note(QStringLiteral("hemo.ini %1; using the default settings").arg(file.problem));
+    if (file.status != SmallFile::read)
+        return {};
+    QString fault;
+    Settings settings = parse_settings(file.content, &fault);
+    if (!fault.isEmpty())
+        note(fault);
+    return settings;
+}
+
+void apply_environment(Settings &settings, const Note &note)
+{
+    for (const Override &o : overrides) {
+        if (!qEnvironmentVariableIsSet(o.variable))
+            continue;
+        const QString fault = apply(settings, o.section, o.key, qgetenv(o.variable).trimmed());
+        if (!fault.isEmpty())
+            note(QStringLiteral("%1: %2; ignored").arg(QLatin1String(o.variable), fault));
+    }
+}
+
+// Read once, here: every request then takes the certificates from the settings.
+void read_extra_ca_file(Settings &settings, const Note &note)
+{
+    if (settings.extra_ca_file.isEmpty())
+        return;
+    const SmallFile file = read_small_file(settings.extra_ca_file);
+    if (file.status == SmallFile::read) {
+        settings.extra_ca_certificates = file.content.toStdString();
+        return;
+    }
+    const QString why = file.status == SmallFile::missing ? QStringLiteral("does not exist") : file.problem;
+    note(QStringLiteral("extra_ca_file \"%1\" %2; ignored").arg(shown(settings.extra_ca_file.toUtf8()), why));
+    settings.extra_ca_file.clear();
+}
+
 }  // namespace
 
 bool is_service_base_url(std::string_view url)
 {
     const QUrl parsed(QString::fromUtf8(url.data(), qsizetype(url.size())), QUrl::StrictMode);
     return parsed.isValid() && (parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https")) &&
-           !parsed.host().isEmpty() && parsed.userInfo().isEmpty() && parsed.path().isEmpty() &&
+           !parsed.host().isEmpty() && parsed.port() != 0 && parsed.userInfo().isEmpty() && parsed.path().isEmpty() &&
            !parsed.hasQuery() && !parsed.hasFragment();
 }
 
@@ -117,28 +176,14 @@ Settings parse_settings(const QByteArray &content, QString *problem)
 
 Settings load_settings(const QString &directory, QString *problem)
 {
-    Settings settings;
-    QFile file(directory + QStringLiteral("/hemo.ini"));
-    if (file.open(QIODevice::ReadOnly)) {
-        QString fault;
-        settings = parse_settings(file.readAll(), &fault);
-        if (!fault.isEmpty()) {
-            report(fault);
-            if (problem)
-                *problem = fault;
-        }
-    }
-    for (const Override &o : overrides) {
-        if (!qEnvironmentVariableIsSet(o.variable))
-            continue;
-        const QString fault = apply(settings, o.section, o.key, qgetenv(o.variable).trimmed());
-        if (!fault.isEmpty()) {
-            const QString line = QStringLiteral("%1: %2; ignored").arg(QLatin1String(o.variable), fault);
-            report(line);
-            if (problem)
-                *problem = line;
-        }
-    }
+    const auto note = [problem](const QString &line) {
+        report(line);
+        if (problem)
+            *problem = line;
+    };
+    Settings settings = read_settings_file(directory + QStringLiteral("/hemo.ini"), note);
+    apply_environment(settings, note);
+    read_extra_ca_file(settings, note);
     return settings;
 }
 

@@ -29,6 +29,7 @@ struct Settings {
     std::string dictionary_base_url = "https://hanyu.baidu.com";
     std::string speech_base_url;  // empty: no speech service
     QString extra_ca_file;        // empty: the system's certificates only
+    std::string extra_ca_certificates;  // that file's PEM text, read once by load_settings
     bool show_dictation_button = false;
 
     // The dictation button needs both the wish and a service to talk to.
@@ -36,14 +37,16 @@ struct Settings {
 };
 
 // Reads `directory`/hemo.ini, then the environment. A missing file gives the defaults; a file
-// that does not parse gives the defaults and one line on stderr naming the fault (also returned
-// in `problem` when given). An environment value that does not parse is ignored the same way.
+// that does not parse, or is no regular file of at most 1 MB, gives the defaults and one line on
+// stderr naming the fault (also returned in `problem` when given). An environment value that
+// does not parse is ignored the same way. The extra CA file is read here, once, when it is a
+// regular file of at most 1 MB; otherwise it is ignored with one line.
 Settings load_settings(const QString &directory, QString *problem = nullptr);
 
 // The same rules on a file's content, for tests; `problem` is set when the content is refused.
 Settings parse_settings(const QByteArray &content, QString *problem);
 
-// Whether `url` is scheme://host[:port] with scheme http or https and nothing after it
+// Whether `url` is scheme://host[:port] (port 1 to 65535) with scheme http or https and nothing after it
 // (a single trailing "/" is allowed and dropped by the parser).
 bool is_service_base_url(std::string_view url);
 

@@ -35,6 +35,7 @@ TransferRequest transfer_for(const HttpRequest &request, UrlParts url)
     t.timeout_ms = request.timeout_seconds > 0 ? request.timeout_seconds * 1000 : default_timeout_ms;
     t.no_redirect = request.no_redirect;
     t.extra_ca_file = request.extra_ca_file;
+    t.extra_ca_certificates = request.extra_ca_certificates;
     t.cancel = request.cancel;
     return t;
 }

@@ -38,7 +38,8 @@ struct HttpRequest {
     bool normalize_header_names = true;  // "content-type" is sent as "Content-Type"
 
     // Beyond the request itself: what the deployment and the worker threads need.
-    std::string extra_ca_file;                 // PEM file of CAs trusted besides the system's (settings)
+    std::string extra_ca_file;                 // PEM file of CAs trusted besides the system's
+    std::string extra_ca_certificates;         // PEM text of such CAs, as the settings read it once; wins over the file
     const std::atomic<bool> *cancel = nullptr;  // raised by another thread: the call ends soon, empty
 };
 

@@ -23,6 +23,7 @@ struct TransferRequest {
     int timeout_ms = 30000;                 // resolve and connect, and the longest silence while sending or receiving
     bool no_redirect = false;
     std::string extra_ca_file;              // trusted besides the system's certificates; unreadable: ignored
+    std::string extra_ca_certificates;      // the same as PEM text; wins over the file
     const std::atomic<bool> *cancel = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "support/text/gbk_text.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -24,6 +25,17 @@ std::string read_file(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A CA file that is a directory, a device or a FIFO would fail, grow without bound or hang the
+// request: only a regular file of certificate size counts.
+std::string read_ca_file(const std::string &path)
+{
+    constexpr std::uintmax_t max_bytes = 1024 * 1024;
+    std::error_code error;
+    const bool usable = std::filesystem::is_regular_file(path, error) &&
+                        std::filesystem::file_size(path, error) <= max_bytes && !error;
+    return usable ? read_file(path) : std::string();
 }
 
 // Without a proxy an empty name is set on purpose: it keeps the environment's proxy variables
@@ -90,7 +102,9 @@ bool set_certificates(CURL *h, const TransferRequest &r)
 {
     if (!set(h, CURLOPT_SSL_VERIFYPEER, 1L) || !set(h, CURLOPT_SSL_VERIFYHOST, 2L))
         return false;
-    const std::string extra = r.extra_ca_file.empty() ? std::string() : read_file(r.extra_ca_file);
+    const std::string extra = !r.extra_ca_certificates.empty() ? r.extra_ca_certificates
+                              : r.extra_ca_file.empty()          ? std::string()
+                                                                 : read_ca_file(r.extra_ca_file);
     if (extra.empty())
         return true;
     char *system_bundle = nullptr;
