@@ -4,6 +4,7 @@
 #include "app/preview_window.h"
 #include "wordlist/word_list_loader.h"
 #include "wordlist/word_list_model.h"
+#include "copybook/unprintable_characters.h"
 #include "support/text/codec.h"
 
 #include <QCheckBox>
@@ -95,7 +96,8 @@ void MainWindow::clear_print_text()
 
 void MainWindow::start_print_preview()
 {
-    const std::string text = codec::qstring_to_gbk(print_text_->toPlainText());
+    const QString typed = print_text_->toPlainText();
+    const std::string text = codec::qstring_to_gbk(typed);
     if (contains_print_hint(text))
         print_text_->clear();
     std::optional<PrintRequest> request = make_print_request(text);
@@ -103,8 +105,19 @@ void MainWindow::start_print_preview()
         notifier_.notify(QStringLiteral("无打印文本！"));
         return;
     }
+    // They would print as "?" unannounced; the user may go on or go back and change the text.
+    if (const QString unprintable = unprintable_characters(typed); !unprintable.isEmpty()) {
+        notifier_.ask(unprintable_message(unprintable), QStringLiteral("继续"),
+                      [this, request = *request] { show_preview(request); });
+        return;
+    }
+    show_preview(std::move(*request));
+}
+
+void MainWindow::show_preview(PrintRequest request)
+{
     setEnabled(false);
-    open_preview(with_options(std::move(*request)));
+    open_preview(with_options(std::move(request)));
 }
 
 void MainWindow::request_dictation()

@@ -70,6 +70,7 @@ private:
 
     void request_dictation();
     PrintRequest with_options(PrintRequest request) const;
+    void show_preview(PrintRequest request);
     void open_preview(PrintRequest request);
 
     Settings settings_;

@@ -19,6 +19,16 @@ QMessageBox *make_message_box(const QString &text, Modality modality)
     return box;
 }
 
+QMessageBox *make_question_box(const QString &text, const QString &go_on)
+{
+    QMessageBox *box = make_message_box(text, Modality::task);
+    box->setStandardButtons(QMessageBox::Cancel);
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box->button(QMessageBox::Cancel)->setIcon(QIcon());
+    box->setDefaultButton(box->addButton(go_on, QMessageBox::AcceptRole));
+    return box;
+}
+
 Notifier::~Notifier()
 {
     for (const QPointer<QMessageBox> &box : open_boxes_)
@@ -33,6 +43,24 @@ void Notifier::notify(const QString &text, Modality modality)
     }
     open_boxes_.removeAll(nullptr);
     QMessageBox *box = make_message_box(text, modality);
+    open_boxes_.append(box);
+    box->show();
+}
+
+void Notifier::ask(const QString &text, const QString &go_on, std::function<void()> on_go_on)
+{
+    if (sink_) {
+        sink_(text);
+        if (answer_)
+            on_go_on();
+        return;
+    }
+    open_boxes_.removeAll(nullptr);
+    QMessageBox *box = make_question_box(text, go_on);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [box, on_go_on](QAbstractButton *button) {
+        if (box->buttonRole(button) == QMessageBox::AcceptRole)
+            on_go_on();
+    });
     open_boxes_.append(box);
     box->show();
 }

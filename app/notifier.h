@@ -20,6 +20,9 @@ enum class Modality {
 // Builds the box without showing it; it deletes itself when closed.
 QMessageBox *make_message_box(const QString &text, Modality modality);
 
+// The same box with a second choice: a button `go_on` before "取消". Task-modal.
+QMessageBox *make_question_box(const QString &text, const QString &go_on);
+
 class Notifier {
 public:
     using Sink = std::function<void(const QString &text)>;
@@ -32,11 +35,18 @@ public:
     // Shows the box and returns at once; nothing waits in a nested event loop.
     void notify(const QString &text, Modality modality = Modality::task);
 
+    // Asks whether to go on; `on_go_on` runs when the user chooses `go_on`, nothing when "取消".
+    // Returns at once, like notify.
+    void ask(const QString &text, const QString &go_on, std::function<void()> on_go_on);
+
     // Sends every message to `sink` instead of a box; an empty sink restores the boxes.
     void set_sink(Sink sink) { sink_ = std::move(sink); }
+    // With a sink, what `ask` is answered: go on (the default) or cancel.
+    void set_answer(bool go_on) { answer_ = go_on; }
 
 private:
     Sink sink_;
+    bool answer_ = true;
     QList<QPointer<QMessageBox>> open_boxes_;
 };
 

@@ -5,6 +5,7 @@
 #include "copybook/copybook_page.h"
 #include "copybook/pdf_export.h"
 #include "copybook/sheet_pages.h"
+#include "copybook/unprintable_characters.h"
 
 #include <QDir>
 
@@ -115,6 +116,8 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
                        : QStringLiteral("无法读取字词文件，或文件中没有字词：%1\n").arg(options.words_file));
         return sheets_failed;
     }
+    if (!words->unprintable.isEmpty())
+        errors << unprintable_message(words->unprintable) << QLatin1Char('\n');
     if (!options.png_dir.isEmpty() && !QDir().mkpath(options.png_dir)) {
         errors << QStringLiteral("无法创建文件夹 %1\n").arg(QDir::toNativeSeparators(options.png_dir));
         return sheets_failed;

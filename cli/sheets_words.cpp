@@ -2,19 +2,33 @@
 
 #include "wordlist/word_list_file.h"
 #include "copybook/print_request.h"
+#include "copybook/unprintable_characters.h"
 #include "support/text/codec.h"
 #include "support/text/gbk_text.h"
 
 #include <QFile>
 
 namespace hemo {
+namespace {
+
+// The file's characters as word_list_to_gbk reads them: only a UTF-8 file can hold characters
+// that GBK cannot, and there they would turn into "?" unseen.
+QString unicode_text(QByteArray bytes)
+{
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (bom)
+        bytes.remove(0, 3);
+    return bom || codec::is_valid_utf8(bytes.toStdString()) ? QString::fromUtf8(bytes) : QString();
+}
+
+}  // namespace
 
 std::optional<SheetsWords> words_from_text(const QString &text)
 {
     const std::optional<PrintRequest> request = make_print_request(codec::qstring_to_gbk(text));
     if (!request)
         return std::nullopt;
-    return SheetsWords{request->print_words, request->export_name};
+    return SheetsWords{request->print_words, request->export_name, unprintable_characters(text)};
 }
 
 std::optional<SheetsWords> words_from_file(const QString &path)
@@ -22,7 +36,8 @@ std::optional<SheetsWords> words_from_file(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const std::string content = word_list_to_gbk(file.readAll().toStdString());
+    const QByteArray bytes = file.readAll();
+    const std::string content = word_list_to_gbk(bytes.toStdString());
     const std::string one_line =
         replace_several(content, {{"\r\n", ","}, {"\n", ","}, {"\r", ","}, {"\xA3\xAC", ","}});
     SheetsWords result;
@@ -37,6 +52,7 @@ std::optional<SheetsWords> words_from_file(const QString &path)
     for (const std::string &word : result.words)
         joined += word + ",";
     result.export_name = make_export_name(joined);
+    result.unprintable = unprintable_characters(unicode_text(bytes));
     return result;
 }
 

@@ -12,6 +12,7 @@ namespace hemo {
 struct SheetsWords {
     std::vector<std::string> words;  // GBK
     std::string export_name;         // GBK, safe as a file name
+    QString unprintable;             // characters GBK cannot hold: they print as "?"
 };
 
 // Words typed as in the edit box: the same trimming, comma rules and export name.
