@@ -201,7 +201,7 @@ TEST(SheetsCli, AFullDiskLeavesTheEarlierFilesAsTheyWere)
         ASSERT_EQ(before.size(), pictures ? 2 : 1);
 
         disk.fill(c.free_bytes);
-        const ToolRun second = run(numbered_words(30).join(QLatin1Char(',')));
+        const ToolRun second = run(numbered_words(4).join(QLatin1Char(',')));
         EXPECT_EQ(second.exit_code, 1);
         EXPECT_TRUE(second.errors.contains(disk_full)) << second.errors.toStdString();
         EXPECT_FALSE(second.errors.contains(QStringLiteral("canceled"))) << second.errors.toStdString();

@@ -1,0 +1,50 @@
+// libFuzzer target for the print-request text: any bytes as the edit box's GBK text, split into
+// words and turned into the export file name; the same bytes read as UTF-8 go through the search
+// for characters that cannot be printed. Checks, besides the sanitizers: the file name is never
+// empty and can never leave the export folder, no word holds a separator, and every character
+// named as unprintable really is one GBK cannot hold.
+
+#include "copybook/print_request.h"
+#include "copybook/unprintable_characters.h"
+#include "support/text/codec.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+void check_file_name(const std::string &export_name)
+{
+    const QString name = hemo::codec::gbk_to_qstring(export_name);
+    check(!name.isEmpty() && name != QLatin1String("."));
+    check(!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")));
+    for (const QChar c : name)
+        check(c.unicode() >= 0x20 && c.unicode() != 0x7F);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    check_file_name(hemo::make_export_name(text));
+    if (const auto request = hemo::make_print_request(text)) {
+        check_file_name(request->export_name);
+        for (const std::string &word : request->print_words)
+            check(word.find(',') == std::string::npos);
+    }
+    const QString unprintable = hemo::unprintable_characters(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    for (const char32_t code_point : unprintable.toUcs4())
+        check(hemo::codec::qstring_to_gbk(QString::fromUcs4(&code_point, 1)) == "?");
+    hemo::unprintable_message(unprintable);
+    return 0;
+}
