@@ -3,7 +3,6 @@
 #include "config/small_file.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QUrl>
 
