@@ -8,6 +8,7 @@
 #include "copybook/unprintable_characters.h"
 #include "support/text/codec.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstddef>
