@@ -1,9 +1,8 @@
 // libFuzzer target for the print-request text: any bytes as the edit box's GBK text, split into
 // words and turned into the export file name; the same bytes read as UTF-8 go through the search
 // for characters that cannot be printed. Checks, besides the sanitizers: the file name is never
-// empty and can never leave the export folder, no word holds a separator (a "," that stands
-// as a character of its own), and every character
-// named as unprintable really is one GBK cannot hold.
+// empty and can never leave the export folder, no word holds a "," that stands as a character
+// of its own, and every character named as unprintable really is one GBK cannot hold.
 
 #include "copybook/print_request.h"
 #include "copybook/unprintable_characters.h"
