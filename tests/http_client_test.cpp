@@ -4,9 +4,13 @@
 
 #include "common/gbk.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -342,6 +346,21 @@ TEST(HttpClient, CertificatesAreVerified)
     EXPECT_EQ(r.status_text, "302 Found");
     EXPECT_EQ(r.location, plain.url());
     EXPECT_TRUE(plain.requests().empty());
+}
+
+// An extra CA path that is no small regular file is passed over: a FIFO would hang the request,
+// /dev/zero grow it without bound, a folder make it fail.
+TEST(HttpClient, AnExtraCaPathThatIsNoSmallRegularFileIsIgnored)
+{
+    QTemporaryDir folder;
+    const std::string fifo = QFile::encodeName(folder.filePath(QStringLiteral("fifo.pem"))).toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    HttpTestServer server(answer(http_answer("200 OK", "hi")));
+    for (const std::string &path : {fifo, std::string("/dev/zero"), QFile::encodeName(folder.path()).toStdString()}) {
+        HttpRequest r = request_for(server.url("/"));
+        r.extra_ca_file = path;
+        EXPECT_EQ(http_request(r), "hi") << path;
+    }
 }
 
 TEST(HttpClient, ProxyForwardsHttpAndTunnelsHttps)
