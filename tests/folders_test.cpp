@@ -125,8 +125,9 @@ TEST_F(FolderResolution, DataSettingsAndPdfFoldersFollowTheLayout)
         EXPECT_EQ(QDir(program()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(
                       QStringLiteral(".hemo")),
                   QStringList());
-        if (layout.pdf == PdfPlace::free)
+        if (layout.pdf == PdfPlace::free) {
             EXPECT_FALSE(QFileInfo::exists(program() + QStringLiteral("/pdf")));
+        }
         QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
