@@ -22,9 +22,9 @@ enum class PdfPlace { free, folder_exists, file_in_the_way, read_only_program_fo
 
 struct Layout {
     const char *name;
-    bool data_beside;       // bin/data/
-    bool data_installed;    // share/hemo/
-    const char *ini_in;     // "program", "user", "both" or ""
+    bool data_beside;     // bin/data/
+    bool data_installed;  // share/hemo/
+    const char *ini_in;   // "program", "user", "both" or ""
     PdfPlace pdf;
     // What the functions should answer, as "program/...", "share/hemo", "user" or "documents/...".
     const char *data;
@@ -35,7 +35,8 @@ struct Layout {
 const Layout layouts[] = {
     {"development build", true, false, "program", PdfPlace::free, "program/data", "program", "program/pdf"},
     {"installed", false, true, "user", PdfPlace::folder_exists, "share/hemo", "user", "program/pdf"},
-    {"installed without a settings file", false, true, "", PdfPlace::free, "share/hemo", "user", "program/pdf"},
+    {"installed without a settings file", false, true, "", PdfPlace::free, "share/hemo", "user",
+     "program/pdf"},
     {"both data folders and both settings", true, true, "both", PdfPlace::free, "program/data", "program",
      "program/pdf"},
     {"a file where the pdf folder goes", false, true, "", PdfPlace::file_in_the_way, "share/hemo", "user",
@@ -69,9 +70,9 @@ protected:
         const QString head = token.section(QLatin1Char('/'), 0, 0);
         const QString rest = token.section(QLatin1Char('/'), 1);
         const QString base = head == QStringLiteral("program") ? program()
-                             : head == QStringLiteral("share")  ? layout_root_ + QStringLiteral("/usr/share")
-                             : head == QStringLiteral("user")   ? user_.config() + QStringLiteral("/hemo")
-                                                                : user_.home() + QStringLiteral("/Documents");
+                             : head == QStringLiteral("share") ? layout_root_ + QStringLiteral("/usr/share")
+                             : head == QStringLiteral("user")  ? user_.config() + QStringLiteral("/hemo")
+                                                               : user_.home() + QStringLiteral("/Documents");
         return rest.isEmpty() ? base : base + QLatin1Char('/') + rest;
     }
 
@@ -92,11 +93,15 @@ protected:
         if (layout.pdf == PdfPlace::file_in_the_way)
             write_file(program() + QStringLiteral("/pdf"));
         if (layout.pdf == PdfPlace::read_only_program_folder)
-            QFile::setPermissions(program(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+            QFile::setPermissions(program(),
+                                  QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     }
 
     // A folder left read-only would keep QTemporaryDir from cleaning up.
-    void TearDown() override { QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    void TearDown() override
+    {
+        QFile::setPermissions(program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 
     test::TemporaryUserFolders user_;
     QTemporaryDir root_;
@@ -120,10 +125,12 @@ TEST_F(FolderResolution, DataSettingsAndPdfFoldersFollowTheLayout)
         EXPECT_EQ(data_folder(program()), expected(QString::fromUtf8(layout.data)));
         EXPECT_EQ(settings_folder(program()), expected(QString::fromUtf8(layout.settings)));
         EXPECT_EQ(pdf_export_folder(program()), expected(QString::fromUtf8(layout.pdf_folder)));
-        EXPECT_EQ(word_list_path(program()), expected(QString::fromUtf8(layout.data)) + QStringLiteral("/字词表.txt"));
+        EXPECT_EQ(word_list_path(program()),
+                  expected(QString::fromUtf8(layout.data)) + QStringLiteral("/字词表.txt"));
         // Resolving leaves nothing behind: no probe file, no folder made.
-        EXPECT_EQ(QDir(program()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(
-                      QStringLiteral(".hemo")),
+        EXPECT_EQ(QDir(program())
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .filter(QStringLiteral(".hemo")),
                   QStringList());
         if (layout.pdf == PdfPlace::free) {
             EXPECT_FALSE(QFileInfo::exists(program() + QStringLiteral("/pdf")));

@@ -71,7 +71,7 @@ TEST(InstallTree, ProgramsFindTheirDataAndTheDesktopFindsTheProgram)
 {
     QTemporaryDir prefix;
     const ToolRun install = run(QStringLiteral("cmake"), {QStringLiteral("--install"), build_folder,
-                                                      QStringLiteral("--prefix"), prefix.path()});
+                                                          QStringLiteral("--prefix"), prefix.path()});
     ASSERT_EQ(install.exit_code, 0) << install.output.toStdString();
     for (const QString &file : installed_files())
         EXPECT_TRUE(QFileInfo(prefix.filePath(file)).isFile()) << file.toStdString();
@@ -103,8 +103,9 @@ TEST(InstallTree, DesktopEntryAndMetainfoPassTheirValidators)
         QStringList arguments;
     } validators[] = {
         {"desktop-file-validate", {packaging + app_id + QStringLiteral(".desktop")}},
-        {"appstreamcli", {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                          packaging + app_id + QStringLiteral(".metainfo.xml")}},
+        {"appstreamcli",
+         {QStringLiteral("validate"), QStringLiteral("--no-net"),
+          packaging + app_id + QStringLiteral(".metainfo.xml")}},
     };
     int ran = 0;
     for (const auto &validator : validators) {
@@ -124,9 +125,9 @@ TEST(InstallTree, DesktopEntryAndMetainfoPassTheirValidators)
 TEST(DebianPackage, HoldsTheInstallationAndItsExtractedProgramRuns)
 {
     QTemporaryDir work;
-    const ToolRun pack = run(QStringLiteral("cpack"), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"),
-                                                   work.path()},
-                         build_folder);
+    const ToolRun pack =
+        run(QStringLiteral("cpack"),
+            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), work.path()}, build_folder);
     ASSERT_EQ(pack.exit_code, 0) << pack.output.toStdString();
     const QStringList packages = QDir(work.path()).entryList({QStringLiteral("hemo_*.deb")}, QDir::Files);
     ASSERT_EQ(packages.size(), 1) << pack.output.toStdString();
@@ -135,22 +136,26 @@ TEST(DebianPackage, HoldsTheInstallationAndItsExtractedProgramRuns)
 
     const QString contents = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), package}).output;
     for (const QString &file : installed_files())
-        EXPECT_TRUE(contents.contains(QStringLiteral(" ./usr/") + file + QLatin1Char('\n'))) << file.toStdString();
+        EXPECT_TRUE(contents.contains(QStringLiteral(" ./usr/") + file + QLatin1Char('\n')))
+            << file.toStdString();
 
     // Libraries come from the binaries; fonts are loaded at run time and named by hand.
-    const QString depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Depends")}).output;
-    for (const char *needed : {"libqt6widgets6", "libqt6printsupport6", "libhpdf", "libc6", "fonts-arphic-gkai00mp",
-                               "fonts-liberation2"})
+    const QString depends =
+        run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Depends")}).output;
+    for (const char *needed : {"libqt6widgets6", "libqt6printsupport6", "libhpdf", "libc6",
+                               "fonts-arphic-gkai00mp", "fonts-liberation2"})
         EXPECT_TRUE(depends.contains(QString::fromUtf8(needed))) << needed << " in " << depends.toStdString();
     const QString description =
-        run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Description")}).output;
+        run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Description")})
+            .output;
     EXPECT_GE(description.count(QLatin1Char('\n')), 3) << "a summary line and a long description";
 
     const QString root = work.filePath(QStringLiteral("root"));
     ASSERT_EQ(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), package, root}).exit_code, 0);
     const QString pdf = work.filePath(QStringLiteral("春天.pdf"));
-    const ToolRun sheets = run(root + QStringLiteral("/usr/bin/hemo-sheets"),
-                           {QStringLiteral("--words"), QStringLiteral("春天"), QStringLiteral("--pdf"), pdf}, work.path());
+    const ToolRun sheets =
+        run(root + QStringLiteral("/usr/bin/hemo-sheets"),
+            {QStringLiteral("--words"), QStringLiteral("春天"), QStringLiteral("--pdf"), pdf}, work.path());
     EXPECT_EQ(sheets.exit_code, 0) << sheets.output.toStdString();
     EXPECT_EQ(test::read_pdf_facts(pdf).pages, 1);
     EXPECT_EQ(data_folder(root + QStringLiteral("/usr/bin")), root + QStringLiteral("/usr/share/hemo"));

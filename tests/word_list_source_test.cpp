@@ -27,8 +27,10 @@ using hemo::test::wait_until;
 
 namespace {
 
-const QString shipped_list = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/crlf_trailing.txt");  // 天, 地, 金木水火土
-const QString bad_list = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/blank_line.txt");  // 天, 地, blank line, ...
+const QString shipped_list =
+    QStringLiteral(HEMO_FIXTURES_DIR "/word_list/crlf_trailing.txt");  // 天, 地, 金木水火土
+const QString bad_list =
+    QStringLiteral(HEMO_FIXTURES_DIR "/word_list/blank_line.txt");  // 天, 地, blank line, ...
 
 class WordListSourceTest : public ::testing::Test {
 protected:
@@ -39,7 +41,8 @@ protected:
         QDir().mkpath(QFileInfo(user_list_).absolutePath());
         QFile file(user_list_);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("人教版|二年级|下册|第一课|1|春天\n人教版|二年级|下册|第一课|2|夏天\n").toUtf8());
+        file.write(
+            QStringLiteral("人教版|二年级|下册|第一课|1|春天\n人教版|二年级|下册|第一课|2|夏天\n").toUtf8());
         file.close();
 
         window_ = std::make_unique<MainWindow>(Settings{}, start_word_list(shipped_list));
@@ -52,7 +55,10 @@ protected:
         wait_for_list();
     }
 
-    void wait_for_list() { ASSERT_TRUE(wait_until([this] { return !window_->word_list_loader().is_running(); })); }
+    void wait_for_list()
+    {
+        ASSERT_TRUE(wait_until([this] { return !window_->word_list_loader().is_running(); }));
+    }
 
     QTreeView *list() const { return window_->findChild<QTreeView *>(QStringLiteral("超级列表框1")); }
     QStringList words() const
@@ -98,7 +104,8 @@ protected:
 
 TEST_F(WordListSourceTest, OpenedListReplacesTheRowsAndTheNextStartBeginsWithIt)
 {
-    ASSERT_EQ(words(), (QStringList{QStringLiteral("天"), QStringLiteral("地"), QStringLiteral("金木水火土")}));
+    ASSERT_EQ(words(),
+              (QStringList{QStringLiteral("天"), QStringLiteral("地"), QStringLiteral("金木水火土")}));
     auto *button = window_->findChild<QPushButton *>(QStringLiteral("按钮_打开字词表"));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("打开字词表…"));
@@ -139,6 +146,7 @@ TEST_F(WordListSourceTest, ADroppedFileIsOpenedAndABadOneIsReportedButNotRemembe
     wait_for_list();
     ASSERT_TRUE(wait_until([this] { return !messages_.isEmpty(); }));
     EXPECT_EQ(messages_, QStringList{QStringLiteral("请检查数据文件是否配置正确！")});
-    EXPECT_EQ(words(), (QStringList{QStringLiteral("天"), QStringLiteral("地")}));  // the rows before the bad line
+    EXPECT_EQ(words(),
+              (QStringList{QStringLiteral("天"), QStringLiteral("地")}));  // the rows before the bad line
     EXPECT_EQ(start_word_list(shipped_list), user_list_);
 }

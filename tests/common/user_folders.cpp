@@ -9,7 +9,8 @@ TemporaryUserFolders::TemporaryUserFolders()
     const std::pair<const char *, QString> variables[] = {
         {"HOME", home()}, {"XDG_CONFIG_HOME", config()}, {"XDG_CACHE_HOME", cache()}};
     for (const auto &[name, folder] : variables) {
-        saved_.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        saved_.emplace_back(name,
+                            qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
         QDir().mkpath(folder);
         qputenv(name, folder.toLocal8Bit());
     }
