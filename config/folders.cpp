@@ -58,7 +58,10 @@ QString pdf_export_folder(const QString &program_folder)
     const QString beside = program_folder + QStringLiteral("/pdf");
     if (can_write_folder(beside))
         return beside;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/禾墨字帖");
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())  // no home folder known: the current folder rather than the file system's root
+        documents = QDir::homePath();
+    return documents + QStringLiteral("/禾墨字帖");
 }
 
 QString cache_folder()

@@ -2,6 +2,7 @@
 // package made by CPack, taken apart with dpkg-deb and run from where it was extracted.
 
 #include "common/pdf_tools.h"
+#include "common/user_folders.h"
 #include "config/folders.h"
 #include "wordlist/word_list_file.h"
 
@@ -159,4 +160,15 @@ TEST(DebianPackage, HoldsTheInstallationAndItsExtractedProgramRuns)
     EXPECT_EQ(sheets.exit_code, 0) << sheets.output.toStdString();
     EXPECT_EQ(test::read_pdf_facts(pdf).pages, 1);
     EXPECT_EQ(data_folder(root + QStringLiteral("/usr/bin")), root + QStringLiteral("/usr/share/hemo"));
+
+    // Where no pdf folder can go beside the program, the sheets go to the user's documents folder.
+    test::TemporaryUserFolders user;
+    QFile blocker(root + QStringLiteral("/usr/bin/pdf"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const ToolRun to_documents = run(root + QStringLiteral("/usr/bin/hemo-sheets"),
+                                     {QStringLiteral("--words"), QStringLiteral("春天,夏天")}, work.path());
+    EXPECT_EQ(to_documents.exit_code, 0) << to_documents.output.toStdString();
+    EXPECT_EQ(test::read_pdf_facts(user.home() + QStringLiteral("/Documents/禾墨字帖/春天夏天.pdf")).pages, 1)
+        << to_documents.output.toStdString();
 }
