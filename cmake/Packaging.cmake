@@ -2,6 +2,7 @@
 #   bin/hemo, bin/hemo-sheets
 #   share/hemo/                      the data folder (word list, tables), found as ../share/hemo
 #   share/applications/, share/icons/hicolor/scalable/apps/, share/metainfo/   desktop integration
+#   share/doc/hemo/                  copyright and the licences of the data
 # `cmake --install build --prefix <root>` makes it; `cpack -G DEB` (in the build folder) packs it.
 
 include(GNUInstallDirs)
@@ -16,6 +17,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/${HEMO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/app/icons/hemo.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${HEMO_APP_ID}.svg)
+# The licences of the data derived from others' work travel with every copy of it.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/LICENSES/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/licenses)
 
 set(CPACK_PACKAGE_NAME hemo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -58,10 +58,7 @@ QString pdf_export_folder(const QString &program_folder)
     const QString beside = program_folder + QStringLiteral("/pdf");
     if (can_write_folder(beside))
         return beside;
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())  // no home folder known: the current folder rather than the file system's root
-        documents = QDir::homePath();
-    return documents + QStringLiteral("/禾墨字帖");
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/禾墨字帖");
 }
 
 QString cache_folder()

@@ -51,7 +51,9 @@ QStringList installed_files()
             QStringLiteral("share/hemo/字词表.txt"),
             QStringLiteral("share/applications/%1.desktop").arg(app_id),
             QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(app_id),
-            QStringLiteral("share/metainfo/%1.metainfo.xml").arg(app_id)};
+            QStringLiteral("share/metainfo/%1.metainfo.xml").arg(app_id),
+            QStringLiteral("share/doc/hemo/copyright"),
+            QStringLiteral("share/doc/hemo/licenses/Unicode-DFS.txt")};
 }
 
 // One key of a desktop entry's [Desktop Entry] group, read as the desktop reads it.
