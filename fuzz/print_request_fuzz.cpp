@@ -28,7 +28,8 @@ void check(bool condition)
 void check_file_name(const std::string &export_name)
 {
     const QString name = hemo::codec::gbk_to_qstring(export_name);
-    check(!name.isEmpty() && name != QLatin1String("."));
+    // ".pdf" follows the name, so "." or ".." alone cannot name a folder.
+    check(!name.isEmpty());
     check(!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")));
     for (const QChar c : name)
         check(c.unicode() >= 0x20 && c.unicode() != 0x7F);
