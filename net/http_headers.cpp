@@ -115,6 +115,10 @@ std::vector<std::string> transfer_header_lines(std::string_view block)
         const size_t colon = line.find(':');
         if (colon == std::string::npos || colon == 0)
             continue;
+        // A lone CR or LF (a cookie text can carry one) would end the line on the wire and send
+        // its rest as a header of its own.
+        if (line.find_first_of("\r\n") != std::string::npos)
+            continue;
         // The transfer library reads "Name:" with nothing after it as "do not send Name";
         // "Name;" is how it sends a header with an empty value, which is what the line asks for.
         if (line.find_first_not_of(" \t", colon + 1) == std::string::npos)

@@ -29,9 +29,9 @@ std::string capitalize_first(std::string_view text);
 // ": " of that line. Empty when no line starts so or the line has no ": ".
 std::string header_value(std::string_view block, std::string_view name);
 
-// The block as the header lines the transfer sends, one entry per header line. Empty lines and
-// lines without a header name and colon are not headers and are left out; a header with an
-// empty value is still sent.
+// The block as the header lines the transfer sends, one entry per header line. Empty lines,
+// lines without a header name and colon, and lines with a lone CR or LF inside are not headers
+// and are left out; a header with an empty value is still sent.
 std::vector<std::string> transfer_header_lines(std::string_view block);
 
 }  // namespace hemo

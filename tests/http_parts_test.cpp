@@ -74,6 +74,18 @@ TEST(HttpHeaderBlock, TransferLinesSendEmptyValuesAndSkipNonHeaders)
     EXPECT_EQ(transfer_header_lines("A: 1\r\n\r\nB: \r\nno colon\r\n: nameless\r\nC:  x\r\n"), expected);
 }
 
+// A cookie text with a lone line break must not smuggle a header of its own into the request.
+TEST(HttpHeaderBlock, ALoneLineBreakInsideALineSendsNoHeader)
+{
+    for (const std::string_view cookies : {"a=1\nX-Injected: 1", "a=1\rX-Injected: 1"}) {
+        const std::string block = build_header_block("Accept: */*", cookies, HeaderBlockOptions{});
+        const std::vector<std::string> lines = transfer_header_lines(block);
+        EXPECT_FALSE(lines.empty());
+        for (const std::string &line : lines)
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    }
+}
+
 TEST(HttpCookies, MergeReplacesDeletesAndDropsRepeats)
 {
     std::string sent = "a=1; c=3";
