@@ -23,6 +23,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.help;
     if (name == QStringLiteral("--meanings"))
         return &options.lookup_meanings;
+    if (name == QStringLiteral("--raster"))
+        return &options.raster;
     return nullptr;
 }
 
@@ -77,7 +79,9 @@ QString sheets_usage()
         "\n"
         "  --words TEXT       words as typed in the program's edit box, separated by , or ，\n"
         "  --words-file FILE  a GBK or UTF-8 file of words separated by commas or line breaks\n"
-        "  --pdf FILE         write all sheets into this PDF (default: pdf/<name>.pdf beside the program)\n"
+        "  --pdf FILE         write all sheets into this PDF (default: pdf/<name>.pdf beside the program),\n"
+        "                     as vector pages: sharp lines at any printer resolution, real text, small files\n"
+        "  --raster           write each PDF page as one JPEG picture instead, as the preview's export does\n"
         "  --png-dir DIR      also write every page as sheet-<n>-page-<1|2>.png (3508 x 2480)\n"
         "  --no-tracing       no grey tracing copies\n"
         "  --no-pinyin        no pinyin above the rows\n"

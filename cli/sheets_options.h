@@ -16,6 +16,7 @@ struct SheetsOptions {
     bool tracing = true;
     bool show_pinyin = true;
     bool lookup_meanings = false;
+    bool raster = false;  // --raster: one JPEG picture per PDF page instead of vector pages
     bool help = false;
 };
 
