@@ -1,6 +1,7 @@
 #include "copybook/copybook_page.h"
 #include "copybook/page_backgrounds.h"
 #include "copybook/pinyin_table.h"
+#include "copybook/sheet_pages.h"
 #include "net/text_utils.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
@@ -231,6 +232,21 @@ TEST(CopybookPage, TwentyWordsKeepTheCaptionTwentyOneDropTheRest)
     const hemo::ComposedPage page = compose(std::vector<std::string>(21, "a"), false);
     EXPECT_TRUE(page.words_dropped);
     EXPECT_EQ(row_contents(page.picture, 19, 1), "B");
+}
+
+TEST(CopybookPage, AReusedCanvasKeepsNothingOfTheSheetBefore)
+{
+    hemo::register_font_substitutions();
+    const hemo::SheetRequest first{gbk_words({"一丝不苟", "鸟语花香", "赢"}), true, true, false};
+    const hemo::SheetRequest second{gbk_words({"山", "", "水"}), false, true, true};
+    hemo::RasterSheetCanvas canvas;
+    for (const hemo::SheetRequest *request : {&first, &second, &first}) {
+        const std::vector<QImage> reused = canvas.compose(*request);
+        const std::vector<QImage> fresh = hemo::compose_sheet_pages(*request);
+        ASSERT_EQ(reused.size(), fresh.size());
+        for (size_t page = 0; page < fresh.size(); ++page)
+            EXPECT_TRUE(reused[page] == fresh[page]) << "page " << page + 1;
+    }
 }
 
 TEST(CopybookPage, StopFlagEndsBeforeTheNextWord)

@@ -1,6 +1,7 @@
 #include "common/pdf_tools.h"
 #include "copybook/pdf_export.h"
 #include "copybook/sheet_pages.h"
+#include "copybook/vector_pdf.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
 
@@ -95,7 +96,7 @@ TEST(SheetsCli, WritesTheSamePdfAsThePreviewForTheSameWords)
     const QString words = QStringLiteral("春天,夏天，秋天, 冬天");
     const QString tool_pdf = dir.filePath(QStringLiteral("tool.pdf"));
     const ToolRun run = run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), tool_pdf,
-                                     QStringLiteral("--no-tracing")});
+                                     QStringLiteral("--no-tracing"), QStringLiteral("--raster")});
     ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
 
     // The preview's export path: the same words, split by the edit box's rules, composed and exported.
@@ -119,8 +120,10 @@ TEST(SheetsCli, WordsFileMayUseLineBreaksAndEitherComma)
     file.close();
     const QString from_file = dir.filePath(QStringLiteral("file.pdf"));
     const QString from_text = dir.filePath(QStringLiteral("text.pdf"));
-    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"), from_file}).exit_code, 0);
-    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天,秋天,冬天"), QStringLiteral("--pdf"), from_text}).exit_code, 0);
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"), from_file,
+                               QStringLiteral("--raster")}).exit_code, 0);
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天,秋天,冬天"), QStringLiteral("--pdf"), from_text,
+                               QStringLiteral("--raster")}).exit_code, 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a")) && QDir(dir.path()).mkdir(QStringLiteral("b")));
     EXPECT_EQ(images_of(from_file, dir.filePath(QStringLiteral("a"))), images_of(from_text, dir.filePath(QStringLiteral("b"))));
 }
@@ -144,4 +147,39 @@ TEST(SheetsCli, FailuresExitWithOneAndSayWhat)
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_TRUE(unwritable.errors.contains(QStringLiteral("导出PDF失败"))) << unwritable.errors.toStdString();
     EXPECT_FALSE(unwritable.errors.contains(QStringLiteral("已写入")));
+}
+
+TEST(SheetsCli, VectorPagesByDefaultJpegPagesWithRaster)
+{
+    QTemporaryDir dir;
+    const QString words = numbered_words(25).join(QLatin1Char(','));
+    const QString vector_pdf = dir.filePath(QStringLiteral("vector.pdf"));
+    const QString raster_pdf = dir.filePath(QStringLiteral("raster.pdf"));
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), vector_pdf}).exit_code, 0);
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), raster_pdf,
+                               QStringLiteral("--raster")}).exit_code, 0);
+
+    const test::PdfFacts vector = test::read_pdf_facts(vector_pdf);
+    EXPECT_EQ(vector.pages, 2);
+    EXPECT_EQ(vector.images, QStringList{});
+    EXPECT_TRUE(test::run_tool(QStringLiteral("pdftotext"), {vector_pdf, QStringLiteral("-")}).contains(QStringLiteral("春")));
+    const test::PdfFacts raster = test::read_pdf_facts(raster_pdf);
+    EXPECT_EQ(raster.pages, 2);
+    EXPECT_EQ(raster.images, (QStringList{QStringLiteral("3508x2480 jpeg"), QStringLiteral("3508x2480 jpeg")}));
+}
+
+TEST(SheetsCli, AVectorPdfTooLargeForItsOffsetsIsRefusedBeforeAnyWork)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("many.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray line = QStringLiteral("春\n").toUtf8();
+    file.write(line.repeated(int(vector_pdf_page_limit + 1) * 20));
+    file.close();
+    const QString pdf = dir.filePath(QStringLiteral("many.pdf"));
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("--raster"))) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("已完成")));
+    EXPECT_FALSE(QFile::exists(pdf));
 }
