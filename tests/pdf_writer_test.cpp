@@ -97,7 +97,7 @@ TEST(PdfWriter, CrossReferenceOffsetsPointAtTheirObjects)
     const qsizetype end = pdf.indexOf("\nendstream", stream);
     ASSERT_EQ((end - stream) % 11, 0);
     const int entries = int((end - stream) / 11);
-    EXPECT_EQ(entries, 9);  // the free entry, 3 objects a page, the page tree, the catalog, the stream itself
+    EXPECT_EQ(entries, 10);  // the free entry, catalog, page tree, 3 objects a page, the stream itself
     EXPECT_TRUE(pdf.mid(xref_at, 200).contains("/Size " + QByteArray::number(entries)));
     for (int object = 1; object < entries; ++object) {
         const QByteArray entry = pdf.mid(stream + object * 11, 11);
