@@ -51,7 +51,9 @@ QByteArray xref_entry(int type, std::int64_t offset, int generation)
 
 PdfDocument::PdfDocument(const QString &path) : path_(path), file_(path), object_offsets_(2, 0)
 {
-    if (!file_.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a failed write then carries the system's reason (a full disk, say); through
+    // the device's buffer it would come back as an unknown error. The writes are few and large.
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         failure_ = write_failure(path_, file_.errorString());
         return;
     }

@@ -28,7 +28,8 @@ QTransform page_to_sheet(const QPdfWriter &writer)
 
 VectorPdf::VectorPdf(const QString &path) : path_(path), file_(path)
 {
-    if (!file_.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so a failed write keeps the system's reason (see PdfDocument).
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         failure_ = write_failure(path_, file_.errorString());
         return;
     }
