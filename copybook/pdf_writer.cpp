@@ -2,7 +2,6 @@
 
 #include "copybook/jpeg_header.h"
 
-#include <QDir>
 #include <QtEndian>
 
 namespace hemo {
@@ -32,11 +31,6 @@ QByteArray number(std::int64_t value)
     return QByteArray::number(qlonglong(value));
 }
 
-QString write_failure(const QString &path, const QString &reason)
-{
-    return QStringLiteral("导出PDF失败：无法写入文件 %1（%2）").arg(QDir::toNativeSeparators(path), reason);
-}
-
 // One cross-reference entry of a stream with /W [1 8 2]: type, 64-bit offset, generation.
 QByteArray xref_entry(int type, std::int64_t offset, int generation)
 {
@@ -49,27 +43,21 @@ QByteArray xref_entry(int type, std::int64_t offset, int generation)
 
 }  // namespace
 
-PdfDocument::PdfDocument(const QString &path) : path_(path), file_(path), object_offsets_(2, 0)
+PdfDocument::PdfDocument(const QString &path) : file_(path), object_offsets_(2, 0)
 {
-    // Unbuffered: a failed write then carries the system's reason (a full disk, say); through
-    // the device's buffer it would come back as an unknown error. The writes are few and large.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        failure_ = write_failure(path_, file_.errorString());
-        return;
-    }
-    write(QByteArrayLiteral("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n"));
+    if (file_.open_for_writing())
+        write(QByteArrayLiteral("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n"));
 }
 
 void PdfDocument::write(const QByteArray &bytes)
 {
-    if (!failure_.isEmpty())
-        return;
-    if (file_.write(bytes) != bytes.size()) {
-        failure_ = write_failure(path_, file_.errorString());
-        file_.cancelWriting();
-        return;
-    }
-    written_ += bytes.size();
+    if (file_.write(bytes) == bytes.size())
+        written_ += bytes.size();
+}
+
+PdfWriteResult PdfDocument::result() const
+{
+    return {!file_.failed(), file_.failure()};
 }
 
 int PdfDocument::begin_object()
@@ -82,13 +70,12 @@ int PdfDocument::begin_object()
 
 PdfWriteResult PdfDocument::add_page(const QByteArray &jpeg)
 {
-    if (!failure_.isEmpty())
-        return {false, failure_};
+    if (file_.failed())
+        return result();
     const std::optional<JpegFrame> frame = read_jpeg_frame(jpeg);
     if (!frame) {
-        failure_ = QStringLiteral("导出PDF失败：第%1页的图片无法放入PDF（不是JPEG数据）。").arg(page_objects_.size() + 1);
-        file_.cancelWriting();
-        return {false, failure_};
+        file_.fail(QStringLiteral("导出PDF失败：第%1页的图片无法放入PDF（不是JPEG数据）。").arg(page_objects_.size() + 1));
+        return result();
     }
     const int image = begin_object();
     write("<< /Type /XObject /Subtype /Image /Width " + number(frame->width) + " /Height " + number(frame->height) +
@@ -106,19 +93,15 @@ PdfWriteResult PdfDocument::add_page(const QByteArray &jpeg)
     write("<< /Type /Page /Parent " + number(page_tree_object) + " 0 R /MediaBox " + page_box +
           " /Resources << /XObject << /Im0 " + number(image) + " 0 R >> >> /Contents " + number(contents) +
           " 0 R >>\nendobj\n");
-    if (!failure_.isEmpty())
-        return {false, failure_};
-    return {true, {}};
+    return result();
 }
 
 PdfWriteResult PdfDocument::finish()
 {
-    if (failure_.isEmpty() && page_objects_.empty()) {
-        failure_ = QStringLiteral("导出PDF失败：没有页面。");
-        file_.cancelWriting();
-    }
-    if (!failure_.isEmpty())
-        return {false, failure_};
+    if (page_objects_.empty())
+        file_.fail(QStringLiteral("导出PDF失败：没有页面。"));
+    if (file_.failed())
+        return result();
     QByteArray kids;
     for (int page : page_objects_)
         kids += number(page) + " 0 R ";
@@ -137,13 +120,8 @@ PdfWriteResult PdfDocument::finish()
     write("<< /Type /XRef /Size " + number(xref_object + 1) + " /W [1 8 2] /Root " + number(catalog_object) +
           " 0 R /Length " + number(entries.size()) + " >>\nstream\n" + entries + "\nendstream\nendobj\n");
     write("startxref\n" + number(xref_offset) + "\n%%EOF\n");
-    if (!failure_.isEmpty())
-        return {false, failure_};
-    if (!file_.commit()) {
-        failure_ = write_failure(path_, file_.errorString());
-        return {false, failure_};
-    }
-    return {true, {}};
+    file_.commit();
+    return result();
 }
 
 PdfWriteResult write_pdf_from_pictures(const std::vector<QByteArray> &jpeg_pictures, const QString &path)

@@ -2,8 +2,9 @@
 // Writes page pictures into a PDF file, one JPEG per A4 landscape page, streaming: each page
 // goes to the file when it is added, so memory stays flat however many pages there are.
 
+#include "copybook/whole_file.h"
+
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 #include <cstdint>
@@ -32,14 +33,12 @@ public:
 private:
     void write(const QByteArray &bytes);
     int begin_object();
-    PdfWriteResult file_failure();
+    PdfWriteResult result() const;
 
-    QString path_;
-    QSaveFile file_;
+    WholeFile file_;
     std::int64_t written_ = 0;
     std::vector<std::int64_t> object_offsets_;  // index = object number - 1
     std::vector<int> page_objects_;
-    QString failure_;  // the first failure; every later call reports it again
 };
 
 // One page per JPEG picture, in order, saved to `path`.

@@ -5,9 +5,9 @@
 
 #include "copybook/pdf_writer.h"
 #include "copybook/sheet_pages.h"
+#include "copybook/whole_file.h"
 
 #include <QPainter>
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
@@ -20,7 +20,8 @@ namespace hemo {
 // cross-reference offsets in 32 bits, and a page can take up to about 32 KB.
 inline constexpr std::int64_t vector_pdf_page_limit = 60000;
 
-// Written whole or not at all, like PdfDocument: a temporary file replaces `path` on finish().
+// Written whole or not at all, like PdfDocument: a temporary file replaces `path` on finish(),
+// and a write that fails (the PDF engine does not look) fails the document with its reason.
 class VectorPdf {
 public:
     explicit VectorPdf(const QString &path);
@@ -32,15 +33,13 @@ public:
     PdfWriteResult finish();
 
 private:
-    PdfWriteResult failure(const QString &reason);
+    PdfWriteResult result() const;
 
-    QString path_;
-    QSaveFile file_;
+    WholeFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     QTransform page_transform_;
     bool first_page_ = true;
-    QString failure_;
 };
 
 }  // namespace hemo

@@ -12,6 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+
 using namespace hemo;
 
 namespace {
@@ -21,9 +28,11 @@ struct ToolRun {
     QString errors;
 };
 
-ToolRun run_sheets_tool(const QStringList &arguments)
+ToolRun run_sheets_tool(const QStringList &arguments, std::function<void()> in_child = {})
 {
     QProcess process;
+    if (in_child)
+        process.setChildProcessModifier(in_child);
     process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), arguments);
     process.waitForFinished(120000);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -182,4 +191,28 @@ TEST(SheetsCli, AVectorPdfTooLargeForItsOffsetsIsRefusedBeforeAnyWork)
     EXPECT_TRUE(run.errors.contains(QStringLiteral("--raster"))) << run.errors.toStdString();
     EXPECT_FALSE(run.errors.contains(QStringLiteral("已完成")));
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The file system refuses bytes past 64 KB (as a full disk would, with its own reason): both
+// kinds of PDF fail with that reason, say nothing of success and leave no file behind.
+TEST(SheetsCli, AFailingWriteIsReportedWithItsReasonAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const auto small_files = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString words = numbered_words(200).join(QLatin1Char(','));
+    for (const QStringList &form : {QStringList{}, QStringList{QStringLiteral("--raster")}}) {
+        const QString pdf = dir.filePath(QStringLiteral("big.pdf"));
+        const ToolRun run = run_sheets_tool(QStringList{QStringLiteral("--words"), words, QStringLiteral("--pdf"), pdf} + form,
+                                            small_files);
+        EXPECT_EQ(run.exit_code, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("导出PDF失败"))) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("已写入")));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{}) << form.join(QLatin1Char(' ')).toStdString();
+    }
 }
