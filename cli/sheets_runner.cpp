@@ -157,9 +157,24 @@ private:
     std::optional<VectorPdf> vector_;
 };
 
-size_t page_count(const std::vector<SheetRequest> &sheets)
+std::vector<SheetRequest> sheet_requests(const SheetsWords &words, const SheetsOptions &options)
 {
-    return sheets.empty() ? 0 : sheets.size() * (sheets.front().lookup_meanings ? 2 : 1);
+    std::vector<SheetRequest> sheets;
+    for (auto &sheet_words : split_into_sheets(words.words, copybook_word_limit))
+        sheets.push_back({std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
+    return sheets;
+}
+
+// Why a vector PDF of these sheets would pass the engine's offsets; empty when it fits. Asked
+// before any work, so nothing is composed in vain and no broken file is ever written.
+QString vector_size_refusal(const std::vector<SheetRequest> &sheets, const SheetsOptions &options)
+{
+    const std::int64_t pages = std::int64_t(sheets.size()) * (options.lookup_meanings ? 2 : 1);
+    if (options.raster || pages <= vector_pdf_page_limit)
+        return {};
+    return QStringLiteral("导出PDF失败：%1页超出矢量PDF的上限（%2页）；请分成几次生成，或用 --raster。")
+        .arg(pages)
+        .arg(vector_pdf_page_limit);
 }
 
 std::optional<SheetsWords> read_words(const SheetsOptions &options)
@@ -189,13 +204,9 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
         return sheets_failed;
     }
 
-    std::vector<SheetRequest> sheets;
-    for (auto &sheet_words : split_into_sheets(words->words, copybook_word_limit))
-        sheets.push_back({std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
-    if (!options.raster && std::int64_t(page_count(sheets)) > vector_pdf_page_limit) {
-        errors << QStringLiteral("导出PDF失败：%1页超出矢量PDF的上限（%2页）；请分成几次生成，或用 --raster。\n")
-                      .arg(page_count(sheets))
-                      .arg(vector_pdf_page_limit);
+    const std::vector<SheetRequest> sheets = sheet_requests(*words, options);
+    if (const QString refusal = vector_size_refusal(sheets, options); !refusal.isEmpty()) {
+        errors << refusal << QLatin1Char('\n');
         return sheets_failed;
     }
     SheetsPdf document(pdf_path, options.raster);
