@@ -124,6 +124,6 @@ TEST(WordListFile, EncodingIsUtf8OnlyWhenItReadsAsAWordList)
         EXPECT_EQ(codec::gbk_to_utf8(word_list_to_gbk(c.bytes)), c.reads_as);
     }
     // Characters GBK cannot hold (Hangul) or Latin-1 beside Chinese: the bytes stay as they are.
-    for (const std::string bytes : {std::string("天한"), std::string("天é×")})
+    for (const std::string &bytes : {std::string("天한"), std::string("天é×")})
         EXPECT_EQ(word_list_to_gbk(bytes), bytes);
 }
