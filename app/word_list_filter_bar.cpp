@@ -14,45 +14,45 @@ namespace {
 
 const QString all_rows = QStringLiteral("全部");
 
-// The chosen value; "全部" (the first entry) is no choice.
-QString choice(const QComboBox *box)
-{
-    return box->currentIndex() > 0 ? box->currentText() : QString();
-}
+}  // namespace
 
-void add_distinct(QComboBox *box, const QString &value)
+void WordListFilterBar::Choices::add(const QString &value)
 {
     // Rows without a value are reached through "全部".
-    if (!value.isEmpty() && box->findText(value, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
-        box->addItem(value);
+    if (value.isEmpty() || values.contains(value))
+        return;
+    values.insert(value);
+    box->addItem(value);
 }
 
-// Back to "全部" alone.
-void reset_choice(QComboBox *box)
+void WordListFilterBar::Choices::reset()
 {
+    values.clear();
     box->clear();
     box->addItem(all_rows);
 }
 
-// Chooses `kept` again when it is among the entries, else "全部".
-void choose_again(QComboBox *box, const QString &kept)
+QString WordListFilterBar::Choices::chosen() const
 {
-    const int index = kept.isEmpty() ? 0 : box->findText(kept, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    box->setCurrentIndex(index < 0 ? 0 : index);
+    return box->currentIndex() > 0 ? box->currentText() : QString();
 }
 
-}  // namespace
+void WordListFilterBar::Choices::choose(const QString &value)
+{
+    const int index = values.contains(value) ? box->findText(value, Qt::MatchFixedString | Qt::MatchCaseSensitive) : 0;
+    box->setCurrentIndex(std::max(index, 0));
+}
 
 WordListFilterBar::WordListFilterBar(WordListFilter *filter, QWidget *parent) : QWidget(parent), filter_(filter)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    grade_ = make_choice(layout, QStringLiteral("组合框_年级"), QStringLiteral("年级"));
-    semester_ = make_choice(layout, QStringLiteral("组合框_学期"), QStringLiteral("学期"));
-    lesson_ = make_choice(layout, QStringLiteral("组合框_所属"), QStringLiteral("所属"));
-    connect(grade_, &QComboBox::currentIndexChanged, this, &WordListFilterBar::term_changed);
-    connect(semester_, &QComboBox::currentIndexChanged, this, &WordListFilterBar::term_changed);
-    connect(lesson_, &QComboBox::currentIndexChanged, this, &WordListFilterBar::choices_changed);
+    grade_.box = make_choice(layout, QStringLiteral("组合框_年级"), QStringLiteral("年级"));
+    semester_.box = make_choice(layout, QStringLiteral("组合框_学期"), QStringLiteral("学期"));
+    lesson_.box = make_choice(layout, QStringLiteral("组合框_所属"), QStringLiteral("所属"));
+    connect(grade_.box, &QComboBox::currentIndexChanged, this, &WordListFilterBar::term_changed);
+    connect(semester_.box, &QComboBox::currentIndexChanged, this, &WordListFilterBar::term_changed);
+    connect(lesson_.box, &QComboBox::currentIndexChanged, this, &WordListFilterBar::choices_changed);
     make_search_field(layout);
     make_add_button(layout);
     follow_model();
@@ -64,9 +64,9 @@ QComboBox *WordListFilterBar::make_choice(QBoxLayout *layout, const QString &nam
     auto *label = new QLabel(caption, this);
     auto *box = new QComboBox(this);
     box->setObjectName(name);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A width of its own: fitting the box to its entries would measure them all on every row loaded.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(4);
-    box->addItem(all_rows);
     label->setBuddy(box);
     layout->addWidget(label);
     layout->addWidget(box);
@@ -104,54 +104,55 @@ void WordListFilterBar::follow_model()
 void WordListFilterBar::add_rows(int first, int last)
 {
     const QAbstractItemModel *model = filter_->sourceModel();
-    const QSignalBlocker quiet_grade(grade_), quiet_semester(semester_), quiet_lesson(lesson_);
+    const QSignalBlocker quiet_grade(grade_.box), quiet_semester(semester_.box), quiet_lesson(lesson_.box);
     for (int row = first; row <= last; ++row) {
-        add_distinct(grade_, model->index(row, WordListFilter::grade_column).data().toString());
-        add_distinct(semester_, model->index(row, WordListFilter::semester_column).data().toString());
+        grade_.add(model->index(row, WordListFilter::grade_column).data().toString());
+        semester_.add(model->index(row, WordListFilter::semester_column).data().toString());
         if (filter_->in_chosen_term(row))
-            add_distinct(lesson_, model->index(row, WordListFilter::lesson_column).data().toString());
+            lesson_.add(model->index(row, WordListFilter::lesson_column).data().toString());
     }
 }
 
 void WordListFilterBar::refill_all()
 {
-    const QString grade = choice(grade_), semester = choice(semester_);
+    const QString grade = grade_.chosen(), semester = semester_.chosen();
     {
-        const QSignalBlocker quiet_grade(grade_), quiet_semester(semester_), quiet_lesson(lesson_);
-        reset_choice(grade_);
-        reset_choice(semester_);
-        reset_choice(lesson_);
+        const QSignalBlocker quiet_grade(grade_.box), quiet_semester(semester_.box), quiet_lesson(lesson_.box);
+        grade_.reset();
+        semester_.reset();
+        lesson_.reset();
         add_rows(0, filter_->sourceModel()->rowCount() - 1);
-        choose_again(grade_, grade);
-        choose_again(semester_, semester);
+        grade_.choose(grade);
+        semester_.choose(semester);
     }
     term_changed();
 }
 
-// The lessons offered are those of the chosen grade and semester.
+// The lessons offered are those of the chosen grade and semester; the lesson chosen stays when
+// the new term has one of that name.
 void WordListFilterBar::refill_lessons()
 {
-    const QString lesson = choice(lesson_);
-    const QSignalBlocker quiet(lesson_);
-    reset_choice(lesson_);
+    const QString lesson = lesson_.chosen();
+    const QSignalBlocker quiet(lesson_.box);
+    lesson_.reset();
     const QAbstractItemModel *model = filter_->sourceModel();
     for (int row = 0; row < model->rowCount(); ++row)
         if (filter_->in_chosen_term(row))
-            add_distinct(lesson_, model->index(row, WordListFilter::lesson_column).data().toString());
-    choose_again(lesson_, lesson);
+            lesson_.add(model->index(row, WordListFilter::lesson_column).data().toString());
+    lesson_.choose(lesson);
 }
 
 void WordListFilterBar::term_changed()
 {
-    filter_->set_grade(choice(grade_));
-    filter_->set_semester(choice(semester_));
+    filter_->set_grade(grade_.chosen());
+    filter_->set_semester(semester_.chosen());
     refill_lessons();
     choices_changed();
 }
 
 void WordListFilterBar::choices_changed()
 {
-    filter_->set_lesson(choice(lesson_));
+    filter_->set_lesson(lesson_.chosen());
     filter_->set_search(search_->text());
     add_button_->setEnabled(filter_->is_narrowed());
 }

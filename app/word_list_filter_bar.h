@@ -4,6 +4,8 @@
 // semester), a search field for a word or a lesson, and "添加本课", which asks for the words of
 // the rows shown.
 
+#include <QSet>
+#include <QString>
 #include <QWidget>
 
 class QBoxLayout;
@@ -26,6 +28,18 @@ signals:
     void add_lesson_requested();
 
 private:
+    // A combo box of distinct values after "全部". The values are also kept in a set: asking
+    // the box would cost a pass over all its entries for every row loaded.
+    struct Choices {
+        QComboBox *box = nullptr;
+        QSet<QString> values;
+
+        void add(const QString &value);
+        void reset();
+        QString chosen() const;               // empty for "全部"
+        void choose(const QString &value);    // "全部" when the value is not offered
+    };
+
     QComboBox *make_choice(QBoxLayout *layout, const QString &name, const QString &caption);
     void make_search_field(QBoxLayout *layout);
     void make_add_button(QBoxLayout *layout);
@@ -38,9 +52,9 @@ private:
     void choices_changed();
 
     WordListFilter *filter_;
-    QComboBox *grade_ = nullptr;
-    QComboBox *semester_ = nullptr;
-    QComboBox *lesson_ = nullptr;
+    Choices grade_;
+    Choices semester_;
+    Choices lesson_;
     QLineEdit *search_ = nullptr;
     QPushButton *add_button_ = nullptr;
 };
