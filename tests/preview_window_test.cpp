@@ -303,6 +303,11 @@ TEST(PreviewWindow, OpensInsideASmallScreenCentred)
     EXPECT_LE(std::abs(outer.center().x() - available.center().x()), 1);
     EXPECT_TRUE(child<hemo::PreviewScrollBar>(*window, u"横向滚动条")->geometry().bottom() < window->height());
 
+    // Opened the ordinary way, on the test platform's own small screen.
+    hemo::PreviewWindow plain(request(false));
+    plain.show();
+    EXPECT_TRUE(plain.screen()->availableGeometry().contains(plain.frameGeometry()));
+
     struct ScreenCase {
         QRect available;
         QSize client;
