@@ -21,6 +21,8 @@ packages=(
   qt6-translations-l10n
   # tools used by tests and by the pinyin generator
   xvfb xauth poppler-utils unicode-data openssl python3 bzip2
+  # pinyin face: Arimo, Arial's metric twin with every pinyin letter (ǖ ǘ ǚ ǜ) as a glyph
+  fonts-croscore
 )
 
 missing=()
