@@ -3,7 +3,7 @@
 #include "copybook/copybook_anchors.h"
 #include "copybook/glyph_stamps.h"
 #include "copybook/page_backgrounds.h"
-#include "copybook/pinyin_table.h"
+#include "copybook/pinyin_words.h"
 #include "net/text_utils.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
@@ -64,7 +64,7 @@ std::vector<QString> characters_of(const std::string &word)
 // font's ascent would put them on.
 void draw_pinyin(QPainter &painter, QPoint anchor, size_t row, const std::string &word)
 {
-    const QString line = codec::gbk_to_qstring(pinyin_of_word(word));
+    const QString line = codec::gbk_to_qstring(pinyin_line_of_word(word));
     painter.setPen(Qt::black);
     painter.drawText(QPointF(anchor.x(), pinyin_baseline(row)), line);
 }
