@@ -1,6 +1,6 @@
 #include "copybook/copybook_page.h"
 #include "copybook/page_backgrounds.h"
-#include "copybook/pinyin_table.h"
+#include "copybook/pinyin_words.h"
 #include "net/text_utils.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
@@ -77,7 +77,7 @@ QImage drawn_with_draw_text(const std::vector<std::string> &words, bool tracing,
             painter.setFont(arial);
             painter.setPen(Qt::black);
             painter.drawText(QPointF(pinyin_anchor[row].x(), band_line3[row % 10] + 1),
-                             hemo::codec::gbk_to_qstring(hemo::pinyin_of_word(words[row])));
+                             hemo::codec::gbk_to_qstring(hemo::pinyin_line_of_word(words[row])));
         }
     }
     return page;
