@@ -3,7 +3,6 @@
 #include "support/text/gbk_text.h"
 
 #include <algorithm>
-#include <sstream>
 
 namespace hemo {
 namespace {
@@ -24,10 +23,16 @@ bool is_pinyin_byte(char byte)
 // Syllables separated by single spaces.
 std::string single_spaced(std::string_view pinyin)
 {
-    std::istringstream syllables{std::string(pinyin)};
-    std::string syllable, joined;
-    while (syllables >> syllable)
-        joined += (joined.empty() ? "" : " ") + syllable;
+    std::string joined;
+    joined.reserve(pinyin.size());
+    for (char byte : pinyin) {
+        if (byte != ' ')
+            joined += byte;
+        else if (!joined.empty() && joined.back() != ' ')
+            joined += ' ';
+    }
+    if (joined.ends_with(' '))
+        joined.pop_back();
     return joined;
 }
 
@@ -53,6 +58,7 @@ bool is_pinyin_text(std::string_view pinyin)
 
 PhraseTable::PhraseTable(std::string_view gbk_text, const MalformedLine &malformed)
 {
+    readings_.reserve(size_t(std::count(gbk_text.begin(), gbk_text.end(), '\n')) + 1);
     int number = 0;
     for (size_t start = 0; start < gbk_text.size();) {
         const size_t end = std::min(gbk_text.find('\n', start), gbk_text.size());

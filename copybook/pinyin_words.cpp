@@ -211,13 +211,17 @@ std::string WordPinyin::line_of(std::string_view word) const
     return line;
 }
 
+std::string_view built_in_phrase_table()
+{
+    return {reinterpret_cast<const char *>(embedded::phrase_table_bytes), embedded::phrase_table_size};
+}
+
 const WordPinyin &word_pinyin()
 {
     static const WordPinyin instance = [] {
-        const std::string_view built_in(reinterpret_cast<const char *>(embedded::phrase_table_bytes),
-                                        embedded::phrase_table_size);
         QTextStream errors(stderr);
-        return WordPinyin(PhraseTable(built_in), read_pinyin_corrections(pinyin_corrections_path(), errors));
+        return WordPinyin(PhraseTable(built_in_phrase_table()),
+                          read_pinyin_corrections(pinyin_corrections_path(), errors));
     }();
     return instance;
 }

@@ -33,6 +33,9 @@ private:
     PhraseTable corrections_;
 };
 
+// The text of the phrase table built into the program: GBK "word|pinyin" lines.
+std::string_view built_in_phrase_table();
+
 // The phrase table built into the program (data/phrase_table.txt, from CC-CEDICT) with the
 // user's corrections (pinyin_corrections_path()), made on first use from whichever thread asks
 // first. Malformed correction lines are told on stderr then, one line each.
