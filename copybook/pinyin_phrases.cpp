@@ -84,6 +84,8 @@ PhraseTable::PhraseTable(std::string_view gbk_text, const MalformedLine &malform
 
 std::string_view PhraseTable::reading_of(std::string_view word) const
 {
+    if (word.size() > longest_word_)
+        return {};
     const auto found = readings_.find(word);
     return found == readings_.end() ? std::string_view() : std::string_view(found->second);
 }

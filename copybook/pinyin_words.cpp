@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -108,30 +109,49 @@ bool align(std::string_view phrase, std::string_view pinyin, std::vector<Unit> &
     return true;
 }
 
+// The last character of the unit before `k`; empty at the start or after a single byte.
+std::string_view character_before(const std::vector<Unit> &units, size_t k)
+{
+    const std::string_view before = k > 0 ? units[k - 1].characters : std::string_view();
+    return before.size() >= 2 ? before.substr(before.size() - 2) : std::string_view();
+}
+
+// The word's text from unit `k` to its end (the units are pieces of one word, in order).
+std::string_view text_from(const std::vector<Unit> &units, size_t k)
+{
+    const char *end = units.back().characters.data() + units.back().characters.size();
+    return {units[k].characters.data(), size_t(end - units[k].characters.data())};
+}
+
+// 一 read as the number one keeps yī: after 第 or a numeral, before a digit, and in dates and
+// grades (一月, 一号, 一年级).
+bool yi_is_counted(std::string_view before, std::string_view rest)
+{
+    const ToneWords &w = tone_words();
+    const auto starts_rest = [&](const std::string &word) { return rest.starts_with(word); };
+    return is_one_of(before, w.numerals) || before == w.ordinal || is_one_of(rest.substr(0, 2), w.digits) ||
+           std::any_of(w.date_and_grade.begin(), w.date_and_grade.end(), starts_rest);
+}
+
 // The tone 一 or 不 at `k` takes before what follows; the reading unchanged when no rule applies.
 std::string_view changed_tone(const std::vector<Unit> &units, size_t k)
 {
     const ToneWords &w = tone_words();
     const Unit &unit = units[k];
-    const bool yi = unit.characters == w.yi && unit.reading == w.yi1, bu = unit.characters == w.bu && unit.reading == w.bu4;
+    const bool yi = unit.characters == w.yi && unit.reading == w.yi1;
+    const bool bu = unit.characters == w.bu && unit.reading == w.bu4;
     if (unit.fixed || !(yi || bu) || k + 1 == units.size() || units[k + 1].reading.empty())
         return unit.reading;
     const Unit &next = units[k + 1];
     const std::string_view next_character = next.characters.substr(0, 2);
+    // A light syllable does not decide: its character's own tone does (一个 yí ge).
     const int tone = tone_of(next.reading) ? tone_of(next.reading) : tone_of(everyday_reading(next_character));
     if (bu)
         return tone == 4 ? w.bu2 : w.bu4;
-    const std::string_view before = k > 0 ? units[k - 1].characters : std::string_view();
-    const std::string_view last_before = before.size() >= 2 ? before.substr(before.size() - 2) : std::string_view();
-    const std::string_view rest(next.characters.data(), size_t(units.back().characters.data() +
-                                                               units.back().characters.size() - next.characters.data()));
-    if (!last_before.empty() && last_before == next_character)
-        return w.yi0;  // between a doubled verb, 看一看: light
-    const bool counted = is_one_of(last_before, w.numerals) || last_before == w.ordinal ||
-                         is_one_of(next_character, w.digits) ||
-                         std::any_of(w.date_and_grade.begin(), w.date_and_grade.end(),
-                                     [&](const std::string &word) { return rest.starts_with(word); });
-    if (counted)
+    const std::string_view before = character_before(units, k);
+    if (!before.empty() && before == next_character)
+        return w.yi0;  // inside a doubled verb, 看一看: light
+    if (yi_is_counted(before, text_from(units, k + 1)))
         return w.yi1;
     return tone == 4 ? w.yi2 : w.yi4;
 }
@@ -144,43 +164,50 @@ size_t double_byte_characters(std::string_view word)
     return count;
 }
 
-// The word cut into units: at each character the longest piece the user's corrections name,
-// else the longest piece of two or more characters the phrase table holds, else the character.
-std::vector<Unit> units_of(std::string_view word, const PhraseTable &phrases, const PhraseTable &corrections)
+// Character boundaries of a word: where each character starts, and the word's end.
+std::vector<size_t> character_starts(std::string_view word)
 {
-    // Character boundaries, so pieces are whole characters.
     std::vector<size_t> starts;
     for (size_t i = 0; i < word.size(); i += gbk_char_length(word, i))
         starts.push_back(i);
     starts.push_back(word.size());
+    return starts;
+}
+
+// The longest piece of `shortest` or more characters from character `c` that `table` holds,
+// as its length in characters (0 for none) and its reading.
+std::pair<size_t, std::string_view> longest_piece(std::string_view word, const std::vector<size_t> &starts, size_t c,
+                                                  const PhraseTable &table, size_t shortest)
+{
     const size_t count = starts.size() - 1;
+    for (size_t length = std::min(longest_phrase_characters, count - c); length >= shortest; --length) {
+        const std::string_view reading = table.reading_of(word.substr(starts[c], starts[c + length] - starts[c]));
+        if (!reading.empty())
+            return {length, reading};
+    }
+    return {0, {}};
+}
+
+// The word cut into units: at each character the longest piece the user's corrections name,
+// else the longest piece of two or more characters the phrase table holds, else the character.
+std::vector<Unit> units_of(std::string_view word, const PhraseTable &phrases, const PhraseTable &corrections)
+{
+    const std::vector<size_t> starts = character_starts(word);
     std::vector<Unit> units;
-    for (size_t c = 0; c < count;) {
-        const size_t longest = std::min(longest_phrase_characters, count - c);
-        size_t taken = 0;
-        for (size_t length = longest; length >= 1 && !taken; --length) {
-            const std::string_view piece = word.substr(starts[c], starts[c + length] - starts[c]);
-            if (const std::string_view own = corrections.reading_of(piece); !own.empty()) {
-                units.push_back({piece, own, true});
-                taken = length;
-            }
+    for (size_t c = 0; c + 1 < starts.size();) {
+        const auto piece_of = [&](size_t length) { return word.substr(starts[c], starts[c + length] - starts[c]); };
+        if (const auto [length, own] = longest_piece(word, starts, c, corrections, 1); length > 0) {
+            units.push_back({piece_of(length), own, true});
+            c += length;
+        } else if (const auto [phrase_length, reading] = longest_piece(word, starts, c, phrases, 2); phrase_length > 0) {
+            // A reading that does not fit its characters is printed as it stands.
+            if (!align(piece_of(phrase_length), reading, units))
+                units.push_back({piece_of(phrase_length), reading, true});
+            c += phrase_length;
+        } else {
+            units.push_back({piece_of(1), everyday_reading(piece_of(1)), false});
+            c += 1;
         }
-        for (size_t length = longest; length >= 2 && !taken; --length) {
-            const std::string_view piece = word.substr(starts[c], starts[c + length] - starts[c]);
-            const std::string_view reading = phrases.reading_of(piece);
-            if (reading.empty())
-                continue;
-            // A reading that does not fit its characters counts as the user's: printed as it is.
-            if (!align(piece, reading, units))
-                units.push_back({piece, reading, true});
-            taken = length;
-        }
-        if (!taken) {
-            const std::string_view character = word.substr(starts[c], starts[c + 1] - starts[c]);
-            units.push_back({character, everyday_reading(character), false});
-            taken = 1;
-        }
-        c += taken;
     }
     return units;
 }
