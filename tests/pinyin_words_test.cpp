@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -140,6 +141,17 @@ TEST(PinyinPhrases, LinesThatAreNotWordAndPinyinAreToldAndSkipped)
     EXPECT_EQ(codec::gbk_to_utf8(table.reading_of(gbk("行走"))), "xíng zou") << "the last line of a word wins";
     EXPECT_EQ(codec::gbk_to_utf8(table.reading_of(gbk("君"))), "jun1");
     EXPECT_TRUE(table.reading_of(gbk("行")).empty());
+}
+
+TEST(PinyinPhrases, BuiltInTableIsWellFormed)
+{
+    int malformed = 0;
+    const PhraseTable table(built_in_phrase_table(), [&](int, std::string_view) { ++malformed; });
+    EXPECT_EQ(malformed, 0);
+    const std::string_view text = built_in_phrase_table();
+    EXPECT_EQ(table.size(), size_t(std::count(text.begin(), text.end(), '\n'))) << "a word twice";
+    EXPECT_EQ(table.longest_word(), 16u) << "words of up to 8 characters";
+    EXPECT_EQ(codec::gbk_to_utf8(table.reading_of(gbk("一会儿"))), "yī huìr") << "tones are changed when read, not stored";
 }
 
 TEST(PinyinPhrases, TheUsersCorrectionsWinOverEveryOtherReading)
