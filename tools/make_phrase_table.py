@@ -201,7 +201,7 @@ def changed_tone(units, k, word, everyday):
     characters, syllable = units[k]
     if (characters, syllable) not in (("一", "yī"), ("不", "bù")):
         return syllable
-    if k + 1 == len(units):
+    if k + 1 == len(units) or not units[k + 1][1]:
         return syllable
     following_chars, following = units[k + 1]
     tone = tone_of(following) or tone_of(everyday.get(following_chars[0], ""))
