@@ -17,6 +17,7 @@ struct SheetsOptions {
     bool show_pinyin = true;
     bool lookup_meanings = false;
     bool help = false;
+    bool print_pinyin = false;  // --print-pinyin: "word<TAB>pinyin" lines on stdout, no pages
 };
 
 struct ParsedSheetsOptions {
