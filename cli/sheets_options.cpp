@@ -25,6 +25,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.lookup_meanings;
     if (name == QStringLiteral("--raster"))
         return &options.raster;
+    if (name == QStringLiteral("--print-pinyin"))
+        return &options.print_pinyin;
     return nullptr;
 }
 
@@ -87,6 +89,7 @@ QString sheets_usage()
         "  --no-tracing       no grey tracing copies\n"
         "  --no-pinyin        no pinyin above the rows\n"
         "  --meanings         add the meaning page (page 2) to every sheet\n"
+        "  --print-pinyin     print each word and its pinyin (word<TAB>pinyin), make no sheets\n"
         "  --help             show this text\n"
         "\n"
         "Exit status: 0 done, 1 something could not be done, 2 wrong command line.\n");

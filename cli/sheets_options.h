@@ -18,6 +18,7 @@ struct SheetsOptions {
     bool lookup_meanings = false;
     bool raster = false;  // --raster: one JPEG picture per PDF page instead of vector pages
     bool help = false;
+    bool print_pinyin = false;  // --print-pinyin: "word<TAB>pinyin" lines on stdout, no pages
 };
 
 struct ParsedSheetsOptions {

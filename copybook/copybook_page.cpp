@@ -3,7 +3,7 @@
 #include "copybook/copybook_anchors.h"
 #include "copybook/glyph_stamps.h"
 #include "copybook/page_backgrounds.h"
-#include "copybook/pinyin_table.h"
+#include "copybook/pinyin_words.h"
 #include "net/text_utils.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
@@ -61,13 +61,16 @@ std::vector<QString> characters_of(const std::string &word)
     return items;
 }
 
-// The pinyin is one line from its anchor, not placed syllable by syllable over the cells.
-void draw_pinyin(QPainter &painter, const QFont &font, qreal ascent, QPoint anchor, const std::string &word)
+// The pinyin is one line from its anchor, not placed syllable by syllable over the cells. Its
+// letters rest on the band's third line, as on pinyin paper: then the tone marks and the dots of
+// ü stand inside the band's top space, clear of its second line, which a line placed by the
+// font's ascent would put them on.
+void draw_pinyin(QPainter &painter, const QFont &font, QPoint anchor, size_t row, const std::string &word)
 {
-    const QString line = codec::gbk_to_qstring(pinyin_of_word(word));
+    const QString line = codec::gbk_to_qstring(pinyin_line_of_word(word));
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(anchor.x(), anchor.y() + ascent), line);
+    painter.drawText(QPointF(anchor.x(), pinyin_baseline(row)), line);
 }
 
 CellTextDrawer text_drawer(QPainter &painter, GlyphStamps *stamps)
@@ -108,7 +111,13 @@ QFont copybook_character_font()
 
 QFont copybook_pinyin_font()
 {
-    return regular_font(QStringLiteral("Arial"), 60);
+    return regular_font(pinyin_font_family(), 60);
+}
+
+int pinyin_baseline(size_t row)
+{
+    // One pixel into the line: the letters' bottoms overlap its top edge rather than float on it.
+    return pinyin_band_lines(row)[2] + 1;
 }
 
 bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphStamps *stamps,
@@ -116,7 +125,6 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
 {
     const CellTextDrawer draw = text_drawer(painter, stamps);
     const QFont pinyin_font = copybook_pinyin_font();
-    const qreal pinyin_ascent = QFontMetricsF(pinyin_font).ascent();
     const size_t count = std::min(input.words.size(), copybook_word_limit);
     for (size_t i = 0; i < count; ++i) {
         if (stop && stop->load())
@@ -124,7 +132,7 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
         const std::string &word = input.words[i];
         draw_characters(draw, character_anchors()[i], characters_of(word), input.tracing);
         if (input.show_pinyin)
-            draw_pinyin(painter, pinyin_font, pinyin_ascent, pinyin_anchors()[i], word);
+            draw_pinyin(painter, pinyin_font, pinyin_anchors()[i], i, word);
     }
     return true;
 }

@@ -66,8 +66,12 @@ void paint_copybook_vector_page(QPainter &painter, const CopybookInput &input);
 bool compose_copybook_picture(QImage &buffer, const CopybookInput &input, GlyphStamps &stamps,
                               const std::atomic<bool> *stop = nullptr);
 
-// The fonts of the page: "楷体" at 80 pt and "Arial" at 60 pt, regular, as pixel sizes at 96 dpi.
+// The fonts of the page: "楷体" at 80 pt and the pinyin face (Arial's metrics) at 60 pt,
+// regular, as pixel sizes at 96 dpi.
 QFont copybook_character_font();
 QFont copybook_pinyin_font();
+
+// The y of the pinyin line's baseline above copybook row `row` (0 to 19): on the band's third line.
+int pinyin_baseline(size_t row);
 
 }  // namespace hemo

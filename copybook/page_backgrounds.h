@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <array>
+#include <cstddef>
+
 class QPainter;
 
 namespace hemo {
@@ -28,5 +31,11 @@ void paint_meaning_page_background(QPainter &painter);
 // image costs nothing until it is painted on, which then detaches it.
 const QImage &copybook_background();
 const QImage &meaning_page_background();
+
+// The pinyin band above copybook row `row` (0 to 19: rows 1 to 10 left, 11 to 20 right) has four
+// lines, each `band_line_width` px thick; these are their top edges, top line first. Its three
+// writing spaces lie between them.
+inline constexpr int band_line_width = 4;
+std::array<int, 4> pinyin_band_lines(size_t row);
 
 }  // namespace hemo
