@@ -217,6 +217,7 @@ TEST(SheetsCli, AFailingWriteIsReportedWithItsReasonAndLeavesNoFile)
         EXPECT_FALSE(run.errors.contains(QStringLiteral("已写入")));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{}) << form.join(QLatin1Char(' ')).toStdString();
     }
+}
 
 TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)
 {
