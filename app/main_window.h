@@ -14,9 +14,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QAbstractButton;
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
@@ -26,6 +28,8 @@ class QTreeView;
 
 namespace hemo {
 
+class DictationPanel;
+class SpeechEngine;
 class TabPageGeometry;
 class WordListLoader;
 class WordListModel;
@@ -67,6 +71,7 @@ private:
     QToolBar *make_toolbar(QWidget *group, bool show_dictation);
     QCheckBox *make_check_box(QWidget *group, const QString &name, const QString &caption, const QRect &rect);
     QAbstractButton *make_hidden_print_button(QWidget *group);
+    void make_dictation_page(QWidget *page);
 
     void request_dictation();
     PrintRequest with_options(PrintRequest request) const;
@@ -85,6 +90,9 @@ private:
     QCheckBox *pinyin_box_ = nullptr;
     QCheckBox *meanings_box_ = nullptr;
     QPointer<PreviewWindow> preview_;
+    std::shared_ptr<const SpeechEngine> speech_engine_;
+    QAction *dictation_action_ = nullptr;
+    DictationPanel *dictation_panel_ = nullptr;
 };
 
 }  // namespace hemo
