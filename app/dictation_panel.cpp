@@ -59,6 +59,11 @@ void DictationPanel::make_controls()
     words_ = new QListWidget(this);
     words_->setObjectName(QStringLiteral("列表框_听写字词"));
     words_->setSelectionMode(QAbstractItemView::NoSelection);
+    words_->setFocusPolicy(Qt::NoFocus);
+    // Hidden during a word-by-word dictation without the controls below moving up.
+    QSizePolicy policy = words_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    words_->setSizePolicy(policy);
     layout->addWidget(words_, 1);
     layout->addWidget(make_settings_row());
     layout->addWidget(make_buttons_row());
@@ -157,7 +162,7 @@ void DictationPanel::read_text(const std::string &text, int speed_choice)
     once.speed_choice = speed_choice;
     // The text goes as typed, commas included: the voice makes its own pauses.
     run({text}, once, false);
-    status_->setText(QStringLiteral("正在朗读全文…"));
+    show_running(QStringLiteral("正在朗读全文…"));
 }
 
 void DictationPanel::start_word_by_word()
@@ -166,7 +171,7 @@ void DictationPanel::start_word_by_word()
     if (busy() || !engine_ || words.empty())
         return;
     run(std::move(words), chosen_options(), true);
-    status_->setText(QStringLiteral("逐词听写中：请听写，写完一个再听下一个"));
+    show_running(QStringLiteral("逐词听写中：听到一个写一个"));
 }
 
 void DictationPanel::run(std::vector<std::string> words, const DictationOptions &options, bool word_by_word)
@@ -184,6 +189,12 @@ void DictationPanel::run(std::vector<std::string> words, const DictationOptions 
     pacer.start();
 }
 
+void DictationPanel::show_running(const QString &text)
+{
+    running_text_ = text;
+    status_->setText(text);
+}
+
 void DictationPanel::pause_or_continue()
 {
     if (!session_)
@@ -191,6 +202,7 @@ void DictationPanel::pause_or_continue()
     DictationPacer &pacer = session_->pacer();
     pacer.paused() ? pacer.resume() : pacer.pause();
     pause_button_->setText(pacer.paused() ? QStringLiteral("继续") : QStringLiteral("暂停"));
+    status_->setText(pacer.paused() ? QStringLiteral("已暂停") : running_text_);
 }
 
 void DictationPanel::stop()

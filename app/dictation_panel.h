@@ -59,12 +59,14 @@ private:
     void run(std::vector<std::string> words, const DictationOptions &options, bool word_by_word);
     void finished(const QString &error);
     void show_state();
+    void show_running(const QString &text);
 
     std::shared_ptr<const SpeechEngine> engine_;
     QPlainTextEdit *source_;
     Notifier &notifier_;
     QPointer<DictationSession> session_;
     bool word_by_word_ = false;
+    QString running_text_;
 
     QListWidget *words_ = nullptr;
     QSpinBox *repeat_ = nullptr;

@@ -188,6 +188,7 @@ TEST_F(DictationWindowTest, WordByWordShowsOnlyTheNumberAndPausesAndStops)
     ASSERT_TRUE(wait_until([this] { return progress() == QStringLiteral("2 / 3"); }));
     button(u"按钮_暂停听写")->click();
     EXPECT_EQ(button(u"按钮_暂停听写")->text(), QStringLiteral("继续"));
+    EXPECT_EQ(status(), QStringLiteral("已暂停"));
     QElapsedTimer held;
     held.start();
     wait_until([&] { return held.elapsed() > 2500; });
