@@ -10,9 +10,9 @@
 namespace hemo {
 
 struct DictationOptions {
-    int repeat = 2;              // readings of each word
-    int pause_ms = 5000;         // silence after a word's last reading, before the next word
-    int repeat_gap_ms = 1000;    // silence between two readings of the same word
+    int repeat = 2;                       // readings of each word
+    int pause_ms = 5000;                  // silence after a word's last reading, before the next word
+    int repeat_gap_ms = 1000;             // silence between two readings of the same word
     std::optional<int> speed_choice = 1;  // 1 to 5, as the speech service's speed table
 };
 
