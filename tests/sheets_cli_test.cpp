@@ -234,3 +234,20 @@ TEST(SheetsCli, DictationAudioOptionsAreCheckedAndSheetsComeOnRequest)
     EXPECT_GT(read_wav(wav).seconds(), 0.3);
     EXPECT_TRUE(QFile::exists(pdf));
 }
+
+TEST(SheetsCli, DictationAudioWithoutVoiceDataFailsWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("a.wav"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), dir.path());  // eSpeak finds no data there
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"),
+                  {QStringLiteral("--words"), QStringLiteral("春天"), QStringLiteral("--dictation-audio"), wav});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("听写失败：本机语音不可用")));
+    EXPECT_FALSE(QFile::exists(wav));
+}
