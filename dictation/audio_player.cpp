@@ -21,6 +21,7 @@ AudioPlayer::~AudioPlayer()
 void AudioPlayer::play(const QByteArray &audio)
 {
     release_source();
+    ++play_number_;
     source_ = std::make_unique<QBuffer>();
     source_->setData(audio);
     source_->open(QIODevice::ReadOnly);
@@ -46,6 +47,7 @@ void AudioPlayer::resume()
 void AudioPlayer::stop()
 {
     active_ = false;
+    ++play_number_;
     release_source();
 }
 
@@ -68,12 +70,14 @@ void AudioPlayer::end(const QString &error)
     if (!active_)
         return;
     active_ = false;
-    // The player is still inside its own signal: let go of the source once it has returned.
-    QTimer::singleShot(0, this, [this] {
-        if (!active_)
-            release_source();
+    // Reported once the player has returned from its own signal, so whoever listens may start
+    // the next play at once; a play stopped or replaced meanwhile is not reported.
+    QTimer::singleShot(0, this, [this, error, play = play_number_] {
+        if (play != play_number_)
+            return;
+        release_source();
+        Q_EMIT finished(error);
     });
-    Q_EMIT finished(error);
 }
 
 void AudioPlayer::release_source()

@@ -41,6 +41,7 @@ private:
     QAudioOutput output_;
     std::unique_ptr<QBuffer> source_;
     bool active_ = false;
+    int play_number_ = 0;  // tells a finished play's report from a later play
 };
 
 }  // namespace hemo

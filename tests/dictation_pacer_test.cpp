@@ -267,13 +267,16 @@ TEST(AudioPlayer, PlaysToTheEndOrReportsWhyWithoutASoundCard)
 
 TEST(DictationSession, LocalVoiceReadsWordByWordToTheEnd)
 {
-    DictationSession session(std::make_shared<LocalSpeechEngine>(), {gbk("春天"), gbk("秋天")}, {2, 200, 100, 5});
-    PacerRun run;
-    follow(session.pacer(), run);
-    session.pacer().start();
-    ASSERT_TRUE(wait_until([&] { return run.finished.has_value(); }));
-    EXPECT_EQ(*run.finished, QString());
-    EXPECT_EQ(run.words, QStringList({QStringLiteral("1 / 2"), QStringLiteral("2 / 2")}));
+    // With no gap and no pause each reading starts as the one before reports its end.
+    for (const DictationOptions &options : {DictationOptions{2, 200, 100, 5}, DictationOptions{3, 0, 0, 5}}) {
+        DictationSession session(std::make_shared<LocalSpeechEngine>(), {gbk("春天"), gbk("秋天")}, options);
+        PacerRun run;
+        follow(session.pacer(), run);
+        session.pacer().start();
+        ASSERT_TRUE(wait_until([&] { return run.finished.has_value(); }));
+        EXPECT_EQ(*run.finished, QString());
+        EXPECT_EQ(run.words, QStringList({QStringLiteral("1 / 2"), QStringLiteral("2 / 2")}));
+    }
 }
 
 TEST(DictationSession, ServiceFailuresEndTheDictationWithTheReason)
