@@ -212,8 +212,11 @@ TEST_F(DictationWindowTest, ClosingTheWindowDuringDictationEndsIt)
         edit()->setPlainText(QStringLiteral("春天来了,花开了,小鸟在唱歌"));
         word_by_word ? button(u"按钮_逐词听写")->click() : dictation_action()->trigger();
         ASSERT_TRUE(panel()->busy());
+        EXPECT_EQ(window_->findChildren<DictationSession *>().size(), 1);
         window_->close();
         EXPECT_FALSE(panel()->busy());
+        // The session, which owns the player and the worker, is gone even before the window is.
+        EXPECT_TRUE(wait_until([this] { return window_->findChildren<DictationSession *>().isEmpty(); }));
         window_.reset();  // the session, its worker and its player go with the window
         QCoreApplication::processEvents();
     }
