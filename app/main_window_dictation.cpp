@@ -3,6 +3,7 @@
 
 #include "app/dictation_panel.h"
 #include "app/main_window.h"
+#include "app/print_text_box.h"
 
 #include <QAction>
 #include <QVBoxLayout>

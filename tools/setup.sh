@@ -21,6 +21,8 @@ packages=(
   qt6-translations-l10n
   # tools used by tests and by the pinyin generator
   xvfb xauth poppler-utils unicode-data openssl python3 bzip2
+  # the Debian package and its tests: file (for dpkg-shlibdeps), desktop entry and metainfo validators
+  file desktop-file-utils appstream
   # the local Mandarin voice for dictation (eSpeak NG library and its voice data)
   libespeak-ng-dev espeak-ng-data
 )
