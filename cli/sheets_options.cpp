@@ -60,6 +60,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.help;
     if (name == QStringLiteral("--meanings"))
         return &options.lookup_meanings;
+    if (name == QStringLiteral("--print-pinyin"))
+        return &options.print_pinyin;
     return nullptr;
 }
 
@@ -134,6 +136,7 @@ QString sheets_usage()
         "  --dictation-repeat N       readings of each word, 1 to 20 (default 2)\n"
         "  --dictation-pause SECONDS  silence between words, 0 to 600 (default 5)\n"
         "  --dictation-speed N        1 (slowest, default) to 5\n"
+        "  --print-pinyin     print each word and its pinyin (word<TAB>pinyin), make no sheets\n"
         "  --help             show this text\n"
         "\n"
         "Exit status: 0 done, 1 something could not be done, 2 wrong command line.\n");

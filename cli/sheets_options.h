@@ -17,6 +17,7 @@ struct SheetsOptions {
     bool show_pinyin = true;
     bool lookup_meanings = false;
     bool help = false;
+    bool print_pinyin = false;  // --print-pinyin: "word<TAB>pinyin" lines on stdout, no pages
     // --dictation-audio: write the word-by-word dictation there as WAV (local voice); the
     // sheets are then made only when --pdf or --png-dir asks for them too.
     QString dictation_audio;

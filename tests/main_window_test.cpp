@@ -394,5 +394,6 @@ TEST(StartUp, KaiFontNamesResolveToAnInstalledKaiFont)
                              QStringLiteral("KaiTi"), QStringLiteral("STKaiti"), QStringLiteral("LXGW WenKai")};
     for (const QString &family : {QStringLiteral("楷体"), QStringLiteral("KaiTi")})
         EXPECT_TRUE(kai.contains(QFontInfo(QFont(family)).family())) << QFontInfo(QFont(family)).family().toStdString();
-    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
+    // "Arial" is the pinyin face: Arial's metrics with every pinyin letter as a glyph.
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), pinyin_font_family());
 }

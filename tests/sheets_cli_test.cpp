@@ -24,11 +24,13 @@ struct ToolRun {
     QString errors;
 };
 
-ToolRun run_sheets_tool(const QStringList &arguments)
+ToolRun run_sheets_tool(const QStringList &arguments, QString *output = nullptr)
 {
     QProcess process;
     process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), arguments);
     process.waitForFinished(120000);
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
 }
@@ -148,6 +150,22 @@ TEST(SheetsCli, FailuresExitWithOneAndSayWhat)
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_TRUE(unwritable.errors.contains(QStringLiteral("导出PDF失败"))) << unwritable.errors.toStdString();
     EXPECT_FALSE(unwritable.errors.contains(QStringLiteral("已写入")));
+}
+
+TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("never.pdf"));
+    QString output;
+    const ToolRun run = run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--pdf"), pdf,
+                                         QStringLiteral("--words"),
+                                         QStringLiteral("行走,音乐,觉得,为了,只有,孩子,妈妈,一会儿,不来,行")},
+                                        &output);
+    EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    EXPECT_EQ(output, QStringLiteral("行走\txíng zǒu\n音乐\tyīn yuè\n觉得\tjué de\n为了\twèi le\n只有\tzhǐ yǒu\n"
+                                     "孩子\thái zi\n妈妈\tmā ma\n一会儿\tyí huìr\n不来\tbù lái\n行\tháng\n"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--words"), QStringLiteral("  ")}).exit_code, 1);
 }
 
 namespace {

@@ -23,6 +23,8 @@ packages=(
   xvfb xauth poppler-utils unicode-data openssl python3 bzip2
   # the Debian package and its tests: file (for dpkg-shlibdeps), desktop entry and metainfo validators
   file desktop-file-utils appstream
+  # pinyin face: Arimo, Arial's metric twin with every pinyin letter (ǖ ǘ ǚ ǜ) as a glyph
+  fonts-croscore
   # the local Mandarin voice for dictation (eSpeak NG library and its voice data)
   libespeak-ng-dev espeak-ng-data
 )

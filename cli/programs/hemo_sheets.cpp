@@ -3,6 +3,7 @@
 
 #include "config/run_directory.h"
 #include "cli/dictation_runner.h"
+#include "cli/pinyin_listing.h"
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
 #include "copybook/fonts.h"
@@ -29,6 +30,10 @@ int main(int argc, char *argv[])
     if (parsed.options->help) {
         QTextStream(stdout) << hemo::sheets_usage();
         return hemo::sheets_done;
+    }
+    if (parsed.options->print_pinyin) {
+        QTextStream out(stdout);
+        return hemo::print_pinyin(*parsed.options, out, errors);
     }
     return hemo::run_sheets_tool(*parsed.options, hemo::run_directory(), errors);
 }
