@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/app_icons.h"
+#include "app/dictation_panel.h"
 #include "app/preview_window.h"
 #include "app/word_list_source.h"
 #include "app/print_text_box.h"
@@ -28,6 +29,7 @@ MainWindow::MainWindow(const Settings &settings, const QString &word_list_path, 
     // The design gives an outer size of 828 x 621 with a thin fixed border; Qt fixes the
     // client area, which that border leaves at 824 x 592.
     setFixedSize(824, 592);
+    speech_engine_ = speech_engine_for(settings_);
     model_ = new WordListModel(this);
     filter_ = new WordListFilter(this);
     filter_->setSourceModel(model_);
@@ -60,8 +62,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
         preview_->activateWindow();
         return;
     }
-    // The list is of no use any more; the worker must not outlive the window.
+    // The list is of no use any more; the worker must not outlive the window. Nor the sound.
     loader_->stop();
+    dictation_panel_->stop();
     QWidget::closeEvent(event);
     Q_EMIT closed();
 }

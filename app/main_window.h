@@ -14,9 +14,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QAbstractButton;
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
@@ -26,6 +28,8 @@ class QTreeView;
 
 namespace hemo {
 
+class DictationPanel;
+class SpeechEngine;
 class PrintTextBox;
 class TabPageGeometry;
 class WordListFilter;
@@ -76,6 +80,7 @@ private:
     QToolBar *make_toolbar(QWidget *group, bool show_dictation);
     QCheckBox *make_check_box(QWidget *group, const QString &name, const QString &caption, const QRect &rect);
     QAbstractButton *make_hidden_print_button(QWidget *group);
+    void make_dictation_page(QWidget *page);
 
     QString current_word() const;
     void request_dictation();
@@ -97,6 +102,9 @@ private:
     QCheckBox *pinyin_box_ = nullptr;
     QCheckBox *meanings_box_ = nullptr;
     QPointer<PreviewWindow> preview_;
+    std::shared_ptr<const SpeechEngine> speech_engine_;
+    QAction *dictation_action_ = nullptr;
+    DictationPanel *dictation_panel_ = nullptr;
 };
 
 }  // namespace hemo

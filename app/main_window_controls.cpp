@@ -7,6 +7,7 @@
 #include "app/tab_page_geometry.h"
 #include "app/word_list_filter.h"
 #include "app/word_list_filter_bar.h"
+#include "dictation/local_voice.h"
 #include "wordlist/word_list_model.h"
 
 #include <QAction>
@@ -58,6 +59,7 @@ QTabWidget *MainWindow::make_tabs()
     tabs->addTab(copybook, QStringLiteral("字帖"));
     tabs->addTab(dictation, QStringLiteral("听写"));
     make_copybook_page(copybook);
+    make_dictation_page(dictation);
     tabs->setCurrentIndex(0);
     return tabs;
 }
@@ -130,7 +132,7 @@ QGroupBox *MainWindow::make_options_group(QWidget *page)
     auto *group = new QGroupBox(page);
     group->setObjectName(QStringLiteral("分组框1"));
     tab_geometry_->place(group, QRect(8, 424, 792, 144));
-    make_toolbar(group, settings_.dictation_available());
+    make_toolbar(group, settings_.dictation_available(local_voice_available()));
     tracing_box_ = make_check_box(group, QStringLiteral("选择框_描字"), QStringLiteral("描字"), QRect(8, 88, 48, 24));
     pinyin_box_ = make_check_box(group, QStringLiteral("选择框_显示拼音"), QStringLiteral("显示拼音"),
                                  QRect(80, 88, 80, 24));
@@ -153,8 +155,9 @@ QToolBar *MainWindow::make_toolbar(QWidget *group, bool show_dictation)
     connect(preview, &QAction::triggered, this, &MainWindow::start_print_preview);
     QAction *dictation = toolbar->addAction(dictation_icon(), QStringLiteral("听写字词"));
     connect(dictation, &QAction::triggered, this, &MainWindow::request_dictation);
-    // Dictation stays out of reach unless the deployment names a speech service and asks for it.
+    // Shown whenever there is a voice to speak with, unless the deployment turns it off.
     dictation->setVisible(show_dictation);
+    dictation_action_ = dictation;
     auto *blocker = new ToolTipBlocker(toolbar);
     for (QAction *action : toolbar->actions())
         toolbar->widgetForAction(action)->installEventFilter(blocker);

@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, ListEditBoxAndOptionsStartAsDesigned)
     EXPECT_FALSE(child<QPushButton>(u"按钮_打印预览")->isVisible());
 }
 
-TEST_F(MainWindowTest, ToolbarShowsOnlyThePreviewButtonWithoutTooltips)
+TEST_F(MainWindowTest, ToolbarShowsPreviewAndDictationWithoutTooltips)
 {
     EXPECT_EQ(toolbar()->iconSize(), QSize(48, 48));
     EXPECT_EQ(toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
@@ -176,22 +176,35 @@ TEST_F(MainWindowTest, ToolbarShowsOnlyThePreviewButtonWithoutTooltips)
     QWidget *preview = toolbar()->widgetForAction(actions[0]);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(actions[0]->icon().isNull());
-    EXPECT_FALSE(toolbar()->widgetForAction(actions[1])->isVisible());
+    EXPECT_TRUE(toolbar()->widgetForAction(actions[1])->isVisible());  // the local voice is at hand
 
     QHelpEvent help(QEvent::ToolTip, preview->rect().center(), preview->mapToGlobal(preview->rect().center()));
     QCoreApplication::sendEvent(preview, &help);
     EXPECT_TRUE(QToolTip::text().isEmpty());
 }
 
-TEST_F(MainWindowTest, DictationButtonNeedsTheSettingAndASpeechService)
+TEST_F(MainWindowTest, DictationButtonShowsWithAVoiceUnlessTurnedOff)
 {
-    Settings settings;
-    settings.show_dictation_button = true;
-    open(settings);
-    EXPECT_FALSE(toolbar()->widgetForAction(toolbar()->actions()[1])->isVisible());
-    settings.speech_base_url = "http://127.0.0.1:8080";
-    open(settings);
-    EXPECT_TRUE(toolbar()->widgetForAction(toolbar()->actions()[1])->isVisible());
+    struct Case {
+        bool show;
+        std::string service;
+        bool visible;
+    };
+    // This machine has the local voice, so only the setting can hide the button.
+    for (const Case &c : {Case{true, "", true}, Case{true, "http://127.0.0.1:8080", true}, Case{false, "", false},
+                          Case{false, "http://127.0.0.1:8080", false}}) {
+        Settings settings;
+        settings.show_dictation_button = c.show;
+        settings.speech_base_url = c.service;
+        open(settings);
+        EXPECT_EQ(toolbar()->widgetForAction(toolbar()->actions()[1])->isVisible(), c.visible)
+            << c.show << " " << c.service;
+    }
+    Settings defaults;
+    EXPECT_TRUE(defaults.dictation_available(true));
+    EXPECT_FALSE(defaults.dictation_available(false));  // no local voice and no service
+    defaults.speech_base_url = "http://127.0.0.1:8080";
+    EXPECT_TRUE(defaults.dictation_available(false));
 }
 
 TEST_F(MainWindowTest, DoubleClickAppendsWordsAndRightClickClears)
@@ -320,7 +333,7 @@ TEST(StartUp, SettingsFileIsReadOrRefusedAsAWhole)
     EXPECT_EQ(read.dictionary_base_url, "https://dict.example:8443");
     EXPECT_EQ(read.speech_base_url, "http://10.0.0.2:9000");
     EXPECT_EQ(read.extra_ca_file, QStringLiteral("/etc/hemo/ca.pem"));
-    EXPECT_TRUE(read.dictation_available());
+    EXPECT_TRUE(read.dictation_available(false));
 
     const Settings defaults;
     for (const char *bad : {"[services]\nspeech = http://ok:1\ndictionary = ftp://host\n",

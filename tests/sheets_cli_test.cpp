@@ -4,11 +4,15 @@
 #include "copybook/vector_pdf.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
+#include "dictation/local_voice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -233,4 +237,106 @@ TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)
                                      "孩子\thái zi\n妈妈\tmā ma\n一会儿\tyí huìr\n不来\tbù lái\n行\tháng\n"));
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--words"), QStringLiteral("  ")}).exit_code, 1);
+}
+
+namespace {
+
+struct WavFile {
+    int sample_rate = 0;
+    std::vector<int16_t> samples;
+    double seconds() const { return sample_rate ? double(samples.size()) / sample_rate : 0; }
+};
+
+// Reads a PCM WAV file of the form the tool writes: 44-byte header, mono, 16 bits.
+WavFile read_wav(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" || bytes.mid(36, 4) != "data")
+        return {};
+    WavFile wav;
+    wav.sample_rate = int(qFromLittleEndian<quint32>(bytes.constData() + 24));
+    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + 40);
+    EXPECT_EQ(qsizetype(size), bytes.size() - 44);
+    for (qsizetype at = 44; at + 1 < bytes.size(); at += 2)
+        wav.samples.push_back(qFromLittleEndian<qint16>(bytes.constData() + at));
+    return wav;
+}
+
+}  // namespace
+
+TEST(SheetsCli, DictationAudioHoldsEveryReadingAndPause)
+{
+    QTemporaryDir dir;
+    const QString wav_path = dir.filePath(QStringLiteral("听写.wav"));
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天，秋天"),
+                                         QStringLiteral("--dictation-audio"), wav_path,
+                                         QStringLiteral("--dictation-repeat"), QStringLiteral("2"),
+                                         QStringLiteral("--dictation-pause=1")});
+    ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral(".pdf")));  // no sheets were asked for
+
+    const WavFile wav = read_wav(wav_path);
+    ASSERT_GT(wav.sample_rate, 0);
+    double shortest = 1e9;
+    for (const char *word : {"春天", "夏天", "秋天"})
+        shortest = std::min(shortest, speak_locally(codec::utf8_to_gbk(word), 1).audio.seconds());
+    ASSERT_GT(shortest, 0.3);
+    EXPECT_GE(wav.seconds(), 6 * shortest + 2 * 1.0 - 0.1);  // eSpeak varies its readings a little
+    double energy = 0;
+    for (const int16_t s : wav.samples)
+        energy += double(s) * s;
+    EXPECT_GT(std::sqrt(energy / double(wav.samples.size())), 100.0);  // not silence
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("听写.wav")});
+}
+
+TEST(SheetsCli, DictationAudioOptionsAreCheckedAndSheetsComeOnRequest)
+{
+    const QStringList words = {QStringLiteral("--words"), QStringLiteral("春天")};
+    const QList<QStringList> mistakes = {
+        {QStringLiteral("--dictation-repeat"), QStringLiteral("0")},
+        {QStringLiteral("--dictation-repeat"), QStringLiteral("1.5")},
+        {QStringLiteral("--dictation-pause"), QStringLiteral("-1")},
+        {QStringLiteral("--dictation-pause"), QStringLiteral("soon")},
+        {QStringLiteral("--dictation-speed"), QStringLiteral("6")},
+        {QStringLiteral("--dictation-audio")},
+    };
+    for (const QStringList &mistake : mistakes) {
+        const ToolRun run = run_sheets_tool(words + mistake);
+        EXPECT_EQ(run.exit_code, 2) << mistake.join(QLatin1Char(' ')).toStdString();
+    }
+
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("a.wav"));
+    const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+    ToolRun run = run_sheets_tool({QStringLiteral("--words"), QStringLiteral(",, ,"), QStringLiteral("--dictation-audio"), wav});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("没有可听写的字词"))) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(wav));
+
+    run = run_sheets_tool(words + QStringList{QStringLiteral("--dictation-audio"), wav, QStringLiteral("--pdf"), pdf,
+                                              QStringLiteral("--dictation-speed"), QStringLiteral("5"),
+                                              QStringLiteral("--dictation-pause"), QStringLiteral("0.5")});
+    EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    EXPECT_GT(read_wav(wav).seconds(), 0.3);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST(SheetsCli, DictationAudioWithoutVoiceDataFailsWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("a.wav"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), dir.path());  // eSpeak finds no data there
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"),
+                  {QStringLiteral("--words"), QStringLiteral("春天"), QStringLiteral("--dictation-audio"), wav});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("听写失败：本机语音不可用")));
+    EXPECT_FALSE(QFile::exists(wav));
 }

@@ -25,6 +25,8 @@ packages=(
   file desktop-file-utils appstream
   # pinyin face: Arimo, Arial's metric twin with every pinyin letter (ǖ ǘ ǚ ǜ) as a glyph
   fonts-croscore
+  # the local Mandarin voice for dictation (eSpeak NG library and its voice data)
+  libespeak-ng-dev espeak-ng-data
   # the reportlab worksheet generator that bench/sheets_speed_bench compares hemo-sheets with
   python3-reportlab
 )

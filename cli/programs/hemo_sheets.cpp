@@ -2,6 +2,7 @@
 // the same page and export code as the desktop program.
 
 #include "config/run_directory.h"
+#include "cli/dictation_runner.h"
 #include "cli/pinyin_listing.h"
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
@@ -34,5 +35,5 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         return hemo::print_pinyin(*parsed.options, out, errors);
     }
-    return hemo::run_sheets(*parsed.options, hemo::run_directory(), errors);
+    return hemo::run_sheets_tool(*parsed.options, hemo::run_directory(), errors);
 }
