@@ -14,9 +14,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QAbstractButton;
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
@@ -26,7 +28,11 @@ class QTreeView;
 
 namespace hemo {
 
+class DictationPanel;
+class SpeechEngine;
+class PrintTextBox;
 class TabPageGeometry;
+class WordListFilter;
 class WordListLoader;
 class WordListModel;
 class WordListSource;
@@ -49,6 +55,10 @@ public:
     void pick_word();
     // Right-button release on the list: the edit box is emptied.
     void clear_print_text();
+    // Enter on the list: the words of all selected rows, in list order, as double-clicks would add them.
+    void pick_selected_words();
+    // "添加本课": the words of the rows the filters leave, except those the edit box holds already.
+    void add_lesson_words();
 
 signals:
     // Toolbar button 1, with the edit box's text (GBK).
@@ -64,12 +74,15 @@ private:
     QTabWidget *make_tabs();
     void make_copybook_page(QWidget *page);
     QTreeView *make_word_list(QWidget *page);
-    QPlainTextEdit *make_print_text(QWidget *page);
+    QWidget *make_filter_bar(QWidget *page);
+    PrintTextBox *make_print_text(QWidget *page);
     QGroupBox *make_options_group(QWidget *page);
     QToolBar *make_toolbar(QWidget *group, bool show_dictation);
     QCheckBox *make_check_box(QWidget *group, const QString &name, const QString &caption, const QRect &rect);
     QAbstractButton *make_hidden_print_button(QWidget *group);
+    void make_dictation_page(QWidget *page);
 
+    QString current_word() const;
     void request_dictation();
     PrintRequest with_options(PrintRequest request) const;
     void show_preview(PrintRequest request);
@@ -80,15 +93,19 @@ private:
     PageOutput page_output_{notifier_, pdf_export_folder()};
     PreviewSession preview_session_{0, &page_output_};
     WordListModel *model_ = nullptr;
+    WordListFilter *filter_ = nullptr;  // between the model and the list view
     WordListLoader *loader_ = nullptr;
     WordListSource *word_list_source_ = nullptr;
     TabPageGeometry *tab_geometry_ = nullptr;
     QTreeView *word_list_ = nullptr;
-    QPlainTextEdit *print_text_ = nullptr;
+    PrintTextBox *print_text_ = nullptr;
     QCheckBox *tracing_box_ = nullptr;
     QCheckBox *pinyin_box_ = nullptr;
     QCheckBox *meanings_box_ = nullptr;
     QPointer<PreviewWindow> preview_;
+    std::shared_ptr<const SpeechEngine> speech_engine_;
+    QAction *dictation_action_ = nullptr;
+    DictationPanel *dictation_panel_ = nullptr;
 };
 
 }  // namespace hemo

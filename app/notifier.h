@@ -34,6 +34,9 @@ public:
 
     // Shows the box and returns at once; nothing waits in a nested event loop.
     void notify(const QString &text, Modality modality = Modality::task);
+    // The same box with a second button, `action_caption`, that runs `action` and closes the box.
+    // A sink gets the text only.
+    void notify(const QString &text, const QString &action_caption, std::function<void()> action);
 
     // Asks whether to go on; `on_go_on` runs when the user chooses `go_on`, nothing when "取消".
     // Returns at once, like notify.
@@ -45,6 +48,8 @@ public:
     void set_answer(bool go_on) { answer_ = go_on; }
 
 private:
+    QMessageBox *show_box(const QString &text, Modality modality);
+
     Sink sink_;
     bool answer_ = true;
     QList<QPointer<QMessageBox>> open_boxes_;

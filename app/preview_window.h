@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QStatusBar;
 class QTimer;
 class QToolBar;
 
@@ -39,10 +40,15 @@ public:
     // Whether page 1 is still being composed.
     bool composing() const { return composer_.running(); }
 
-    // Toolbar button `index` (0 to 6) was clicked.
+    // Toolbar button `index` (0 to 7, see preview_icons.h) was clicked.
     void run_toolbar_button(int index);
     // One wheel notch: -1 towards the user (down), +1 away from the user (up).
     void wheel_notch(int direction);
+    // Opens at the designed size, shrunk to fit into `available` (a screen's area without its
+    // panels) and centred there. Done at opening with the screen's area.
+    void place_on_screen(const QRect &available);
+    // The line along the bottom that tells what the window is doing or what it left out.
+    QStatusBar *status_line() const { return status_line_; }
 
 signals:
     // Page 1 is composed and shown in the first picture box.
@@ -57,6 +63,7 @@ private:
     QToolBar *make_toolbar();
     PictureBox *make_picture_box(const QString &name);
     PreviewScrollBar *make_scroll_bar(Qt::Orientation orientation, const QString &name);
+    QStatusBar *make_status_line();
 
     void prepare_preview();
     void place_picture_boxes();
@@ -64,6 +71,9 @@ private:
     void scroll_pages_vertically();
     void scroll_pages_horizontally();
     void zoom(bool enlarge);
+    void fit_to_window();
+    // Scroll ranges that end where the last page ends; a position beyond them is taken back.
+    void update_scroll_ranges();
 
     void start_composition();
     void show_composed_page(ComposedPage page);
@@ -84,6 +94,7 @@ private:
     PreviewScrollBar *horizontal_bar_ = nullptr;
     PictureBox *picture_box1_ = nullptr;
     PictureBox *picture_box2_ = nullptr;
+    QStatusBar *status_line_ = nullptr;
     QTimer *meaning_timer_ = nullptr;
 
     // Where the picture boxes stand with both scroll bars at their minimum.

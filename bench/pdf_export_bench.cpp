@@ -66,6 +66,25 @@ void picture_bytes_to_jpeg_step(benchmark::State &state)
 }
 BENCHMARK(picture_bytes_to_jpeg_step)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The export's path today: the same JPEG bytes straight from the page.
+void page_to_jpeg_step(benchmark::State &state)
+{
+    const QImage page = hemo::compose_sheet_pages({twenty_words(), true, true, false})[0];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hemo::page_to_jpeg(page));
+}
+BENCHMARK(page_to_jpeg_step)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A sheet's page composed into a worker's reused canvas, as hemo-sheets --raster does.
+void reused_canvas_compose_step(benchmark::State &state)
+{
+    hemo::RasterSheetCanvas canvas;
+    const hemo::SheetRequest request{twenty_words(), true, true, false};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(canvas.compose(request).size());
+}
+BENCHMARK(reused_canvas_compose_step)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void pdf_document_step(benchmark::State &state)
 {
     const std::vector<QByteArray> jpegs = hemo::pages_to_jpeg(hemo::compose_sheet_pages({twenty_words(), true, true, true}));

@@ -16,7 +16,17 @@ struct SheetsOptions {
     bool tracing = true;
     bool show_pinyin = true;
     bool lookup_meanings = false;
+    bool raster = false;  // --raster: one JPEG picture per PDF page instead of vector pages
     bool help = false;
+    bool print_pinyin = false;  // --print-pinyin: "word<TAB>pinyin" lines on stdout, no pages
+    // --dictation-audio: write the word-by-word dictation there as WAV (local voice); the
+    // sheets are then made only when --pdf or --png-dir asks for them too.
+    QString dictation_audio;
+    int dictation_repeat = 2;            // --dictation-repeat: readings of each word
+    double dictation_pause_seconds = 5;  // --dictation-pause: silence between words
+    int dictation_speed = 1;             // --dictation-speed: 1 (slowest) to 5
+
+    bool wants_sheets() const { return dictation_audio.isEmpty() || !pdf_path.isEmpty() || !png_dir.isEmpty(); }
 };
 
 struct ParsedSheetsOptions {

@@ -7,6 +7,7 @@
 #include "copybook/pdf_export.h"
 #include "copybook/sheet_pages.h"
 #include "copybook/unprintable_characters.h"
+#include "copybook/vector_pdf.h"
 
 #include <QDir>
 
@@ -22,7 +23,7 @@ namespace hemo {
 namespace {
 
 struct SheetOutput {
-    std::vector<QByteArray> jpeg_pages;
+    std::vector<QByteArray> jpeg_pages;  // raster output only
     QString error;
 };
 
@@ -31,60 +32,83 @@ QString png_name(size_t sheet, size_t page)
     return QStringLiteral("sheet-%1-page-%2.png").arg(sheet + 1).arg(page + 1);
 }
 
-// Composes one sheet and keeps only its JPEG pages, so memory stays flat however many sheets.
-SheetOutput make_sheet(const SheetRequest &request, size_t index, const QString &png_dir)
+// What the workers make of a sheet: its PNG pages when asked, its JPEG pages for a raster PDF.
+struct RasterWork {
+    QString png_dir;
+    bool jpeg = false;
+    bool needed() const { return jpeg || !png_dir.isEmpty(); }
+};
+
+// Composes one sheet into the worker's canvas and keeps only the encoded pages, so memory stays
+// flat however many sheets.
+SheetOutput make_sheet(const SheetRequest &request, size_t index, const RasterWork &work, RasterSheetCanvas &canvas)
 {
     SheetOutput output;
-    std::vector<QImage> pages = compose_sheet_pages(request);
+    if (!work.needed())
+        return output;
+    const std::vector<QImage> pages = canvas.compose(request);
     for (size_t page = 0; page < pages.size(); ++page) {
         // After a failed picture none is written: the rest would only fail the same way.
-        if (!png_dir.isEmpty() && output.error.isEmpty())
-            output.error = write_png_file(pages[page], QDir(png_dir).filePath(png_name(index, page)));
-        // Each step lets go of what the next no longer needs: at most two copies of a page live.
-        QByteArray picture_bytes = page_picture_bytes(pages[page]);
-        pages[page] = QImage();
-        output.jpeg_pages.push_back(picture_bytes_to_jpeg(std::move(picture_bytes)));
+        if (!work.png_dir.isEmpty() && output.error.isEmpty())
+            output.error = write_png_file(pages[page], QDir(work.png_dir).filePath(png_name(index, page)));
+        if (!work.jpeg)
+            continue;
+        output.jpeg_pages.push_back(page_to_jpeg(pages[page]));
         if (output.jpeg_pages.back().isEmpty())
             output.error = QStringLiteral("第%1张第%2页无法编码为JPEG").arg(index + 1).arg(page + 1);
     }
     return output;
 }
 
-using SheetConsumer = std::function<bool(SheetOutput &sheet)>;
+using SheetConsumer = std::function<bool(size_t index, SheetOutput &sheet)>;
 
-// Composes the sheets on all cores and hands them to `consume` in order as they are ready, so
-// the PDF grows page by page. Stops early when `consume` returns false.
-void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const QString &png_dir, QTextStream &errors,
+// Composes the sheets on all cores, each worker in a canvas of its own, and hands them to
+// `consume` in order as they are ready, so the PDF grows page by page. Stops early when
+// `consume` returns false.
+void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const RasterWork &raster,
                           const SheetConsumer &consume)
 {
     std::vector<std::optional<SheetOutput>> ready(sheets.size());
     std::mutex mutex;
     std::condition_variable one_ready;
     std::atomic<size_t> next{0};
-    size_t finished = 0;
-    auto make_one = [&](size_t i) {
-        SheetOutput output = make_sheet(sheets[i], i, png_dir);
+    size_t handed_on = 0;  // sheets consumed so far
+    std::condition_variable one_consumed;
+    auto make_one = [&](size_t i, RasterSheetCanvas &canvas) {
+        SheetOutput output = make_sheet(sheets[i], i, raster, canvas);
         const std::lock_guard lock(mutex);
         ready[i] = std::move(output);
-        if (sheets.size() > 1)
-            errors << QStringLiteral("已完成 %1/%2 张\n").arg(++finished).arg(sheets.size()) << Qt::flush;
         one_ready.notify_all();
     };
+    // This thread composes too, between handing finished sheets on: one worker fewer. Without
+    // raster work there is nothing to share out.
+    const size_t cores = raster.needed() ? std::max(2u, std::thread::hardware_concurrency()) : 1;
+    // Workers stay at most this many sheets ahead of the file, so a slow disk does not pile up
+    // finished pages in memory.
+    const size_t lead = 2 * cores;
     auto work = [&] {
-        for (size_t i = next++; i < sheets.size(); i = next++)
-            make_one(i);
+        RasterSheetCanvas canvas;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex);
+                one_consumed.wait(lock, [&] { return next >= sheets.size() || next < handed_on + lead; });
+            }
+            const size_t i = next++;
+            if (i >= sheets.size())
+                return;
+            make_one(i, canvas);
+        }
     };
-    // This thread composes too, between handing finished sheets on: one worker fewer.
-    const size_t cores = std::max(2u, std::thread::hardware_concurrency());
     std::vector<std::jthread> workers;
     for (size_t k = 1; k < std::min(cores, sheets.size()); ++k)
         workers.emplace_back(work);
+    RasterSheetCanvas canvas;
     for (size_t i = 0; i < sheets.size(); ++i) {
         std::unique_lock lock(mutex);
         while (!ready[i]) {
             lock.unlock();
             if (const size_t mine = next++; mine < sheets.size()) {
-                make_one(mine);
+                make_one(mine, canvas);
                 lock.lock();
             } else {
                 lock.lock();
@@ -94,11 +118,66 @@ void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const QString
         SheetOutput sheet = std::move(*ready[i]);
         ready[i].reset();
         lock.unlock();
-        if (!consume(sheet)) {
+        const bool go_on = consume(i, sheet);
+        lock.lock();
+        handed_on = i + 1;
+        if (!go_on)
             next = sheets.size();  // no new sheets; those under way finish and are dropped
+        one_consumed.notify_all();
+        if (!go_on)
             return;
-        }
     }
+}
+
+// The PDF the sheets go into: streaming JPEG pages, or vector pages painted as each sheet's
+// turn comes.
+class SheetsPdf {
+public:
+    SheetsPdf(const QString &path, bool raster)
+    {
+        if (raster)
+            raster_.emplace(path);
+        else
+            vector_.emplace(path);
+    }
+
+    QString add(const SheetRequest &request, SheetOutput &sheet)
+    {
+        if (vector_)
+            return vector_->add_sheet(request).error;
+        for (QByteArray &page : sheet.jpeg_pages) {
+            if (const PdfWriteResult added = raster_->add_page(page); !added.ok)
+                return added.error;
+            page = QByteArray();  // on its way to the file now
+        }
+        return {};
+    }
+
+    PdfWriteResult finish() { return vector_ ? vector_->finish() : raster_->finish(); }
+
+private:
+    std::optional<PdfDocument> raster_;
+    std::optional<VectorPdf> vector_;
+};
+
+std::vector<SheetRequest> sheet_requests(const SheetsWords &words, const SheetsOptions &options)
+{
+    std::vector<SheetRequest> sheets;
+    for (auto &sheet_words : split_into_sheets(words.words, copybook_word_limit))
+        sheets.push_back({std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
+    return sheets;
+}
+
+// Why a vector PDF of these sheets would pass the engine's offsets; empty when it fits. Asked
+// before any work, so nothing is composed in vain and no broken file is ever written.
+QString vector_size_refusal(const std::vector<SheetRequest> &sheets, const SheetsOptions &options)
+{
+    const std::int64_t pages = std::int64_t(sheets.size()) * (options.lookup_meanings ? 2 : 1);
+    if (options.raster || pages <= vector_pdf_page_limit)
+        return {};
+    return QStringLiteral("导出PDF失败：%1页超出矢量PDF的上限（%2页）；请分成几次生成，或用 --raster。")
+        .arg(pages)
+        .arg(vector_pdf_page_limit);
 }
 
 std::optional<SheetsWords> read_words(const SheetsOptions &options)
@@ -131,22 +210,20 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
         return sheets_failed;
     }
 
-    std::vector<SheetRequest> sheets;
-    for (auto &sheet_words : split_into_sheets(words->words, copybook_word_limit))
-        sheets.push_back({std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
-    PdfDocument document;
+    const std::vector<SheetRequest> sheets = sheet_requests(*words, options);
+    if (const QString refusal = vector_size_refusal(sheets, options); !refusal.isEmpty()) {
+        errors << refusal << QLatin1Char('\n');
+        return sheets_failed;
+    }
+    SheetsPdf document(pdf_path, options.raster);
     QString failure;
-    make_sheets_in_order(sheets, options.png_dir, errors, [&](SheetOutput &sheet) {
-        failure = sheet.error;
-        for (QByteArray &page : sheet.jpeg_pages) {
-            if (!failure.isEmpty())
-                break;
-            failure = document.add_page(page).error;
-            page = QByteArray();  // the document holds its own copy now
-        }
+    make_sheets_in_order(sheets, {options.png_dir, options.raster}, [&](size_t index, SheetOutput &sheet) {
+        failure = sheet.error.isEmpty() ? document.add(sheets[index], sheet) : sheet.error;
+        if (failure.isEmpty() && sheets.size() > 1)
+            errors << QStringLiteral("已完成 %1/%2 张\n").arg(index + 1).arg(sheets.size()) << Qt::flush;
         return failure.isEmpty();
     });
-    const PdfWriteResult written = failure.isEmpty() ? document.save(pdf_path) : PdfWriteResult{false, failure};
+    const PdfWriteResult written = failure.isEmpty() ? document.finish() : PdfWriteResult{false, failure};
     if (!written.ok) {
         errors << written.error << QLatin1Char('\n');
         return sheets_failed;

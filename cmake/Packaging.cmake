@@ -35,7 +35,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # interface a Chinese sans-serif face.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-arphic-gkai00mp | fonts-arphic-ukai, fonts-liberation2, fonts-wqy-microhei | fonts-noto-cjk, libqt6svg6")
+    "fonts-arphic-gkai00mp | fonts-arphic-ukai, fonts-croscore, fonts-liberation2, fonts-wqy-microhei | fonts-noto-cjk, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The long description; CPack puts the summary line in front and indents the lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

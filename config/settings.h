@@ -6,7 +6,7 @@
 //   [services]
 //   ; HEMO_DICTIONARY_URL
 //   dictionary = https://hanyu.baidu.com
-//   ; HEMO_SPEECH_URL (empty: no dictation)
+//   ; HEMO_SPEECH_URL (empty: dictation speaks with the local voice)
 //   speech = http://tts.local:8080
 //   ; HEMO_EXTRA_CA_FILE
 //   extra_ca_file = /etc/hemo/ca.pem
@@ -31,10 +31,14 @@ struct Settings {
     std::string speech_base_url;  // empty: no speech service
     QString extra_ca_file;        // empty: the system's certificates only
     std::string extra_ca_certificates;  // that file's PEM text, read once by load_settings
-    bool show_dictation_button = false;
+    bool show_dictation_button = true;
 
-    // The dictation button needs both the wish and a service to talk to.
-    bool dictation_available() const { return show_dictation_button && !speech_base_url.empty(); }
+    // The dictation button shows whenever a voice is at hand, the local one or a configured
+    // service, unless the deployment turns it off.
+    bool dictation_available(bool local_voice_available) const
+    {
+        return show_dictation_button && (local_voice_available || !speech_base_url.empty());
+    }
 };
 
 // Reads `directory`/hemo.ini, then the environment. A missing file gives the defaults; a file

@@ -3,7 +3,7 @@
 #include "copybook/copybook_anchors.h"
 #include "copybook/glyph_stamps.h"
 #include "copybook/page_backgrounds.h"
-#include "copybook/pinyin_table.h"
+#include "copybook/pinyin_words.h"
 #include "net/text_utils.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 
 namespace hemo {
 namespace {
@@ -33,17 +34,19 @@ QFont regular_font(const QString &family, int points)
     return font;
 }
 
+// Draws one cell's text with the text cell's top-left corner at `cell`.
+using CellTextDrawer = std::function<void(QPoint cell, const QString &text, QColor colour)>;
+
 // Without tracing a word fills as many cells as it has characters (past the row's end if it is
 // long); with tracing the row's 12 cells always fill, the word first in black, then repeated in
 // grey. A word with no characters leaves its row empty.
-void draw_characters(QPainter &painter, GlyphStamps &stamps, QPoint anchor, const std::vector<QString> &items,
-                     bool tracing)
+void draw_characters(const CellTextDrawer &draw, QPoint anchor, const std::vector<QString> &items, bool tracing)
 {
     const int count = static_cast<int>(items.size());
     const int cells = tracing && count > 0 ? copybook_cells_per_row : count;
     for (int cell = 0; cell < cells; ++cell) {
         const QPoint corner(anchor.x() + cell * copybook_cell_width, anchor.y());
-        stamps.draw(painter, corner, items[size_t(cell % count)], cell < count ? QColor(Qt::black) : tracing_grey);
+        draw(corner, items[size_t(cell % count)], cell < count ? QColor(Qt::black) : tracing_grey);
     }
 }
 
@@ -58,36 +61,37 @@ std::vector<QString> characters_of(const std::string &word)
     return items;
 }
 
-// The pinyin is one line from its anchor, not placed syllable by syllable over the cells.
-void draw_pinyin(QPainter &painter, QPoint anchor, const std::string &word)
+// The pinyin is one line from its anchor, not placed syllable by syllable over the cells. Its
+// letters rest on the band's third line, as on pinyin paper: then the tone marks and the dots of
+// ü stand inside the band's top space, clear of its second line, which a line placed by the
+// font's ascent would put them on.
+void draw_pinyin(QPainter &painter, const QFont &font, QPoint anchor, size_t row, const std::string &word)
 {
-    const QString line = codec::gbk_to_qstring(pinyin_of_word(word));
+    const QString line = codec::gbk_to_qstring(pinyin_line_of_word(word));
+    painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(anchor.x(), anchor.y() + QFontMetricsF(painter.font()).ascent()), line);
+    painter.drawText(QPointF(anchor.x(), pinyin_baseline(row)), line);
+}
+
+CellTextDrawer text_drawer(QPainter &painter, GlyphStamps *stamps)
+{
+    if (stamps)
+        return [&painter, stamps](QPoint cell, const QString &text, QColor colour) {
+            stamps->draw(painter, cell, text, colour);
+        };
+    const QFont font = copybook_character_font();
+    const qreal ascent = QFontMetricsF(font).ascent();
+    return [&painter, font, ascent](QPoint cell, const QString &text, QColor colour) {
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(QPointF(cell.x(), cell.y() + ascent), text);
+    };
 }
 
 // "【i】meaning", the entry of row i on page 2.
 std::string meaning_entry(size_t row, const std::string &meaning)
 {
     return "\xA1\xBE" + std::to_string(row) + "\xA1\xBF" + meaning;
-}
-
-// Draws the words on the page; false when the stop flag cut it short.
-bool draw_words(QImage &picture, const CopybookInput &input, const std::atomic<bool> *stop)
-{
-    QPainter painter(&picture);
-    GlyphStamps stamps(copybook_character_font());
-    painter.setFont(copybook_pinyin_font());
-    const size_t count = std::min(input.words.size(), copybook_word_limit);
-    for (size_t i = 0; i < count; ++i) {
-        if (stop && stop->load())
-            return false;
-        const std::string &word = input.words[i];
-        draw_characters(painter, stamps, character_anchors()[i], characters_of(word), input.tracing);
-        if (input.show_pinyin)
-            draw_pinyin(painter, pinyin_anchors()[i], word);
-    }
-    return true;
 }
 
 // The one place where page 2's lookups happen, in row order.
@@ -107,7 +111,50 @@ QFont copybook_character_font()
 
 QFont copybook_pinyin_font()
 {
-    return regular_font(QStringLiteral("Arial"), 60);
+    return regular_font(pinyin_font_family(), 60);
+}
+
+int pinyin_baseline(size_t row)
+{
+    // One pixel into the line: the letters' bottoms overlap its top edge rather than float on it.
+    return pinyin_band_lines(row)[2] + 1;
+}
+
+bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphStamps *stamps,
+                          const std::atomic<bool> *stop)
+{
+    const CellTextDrawer draw = text_drawer(painter, stamps);
+    const QFont pinyin_font = copybook_pinyin_font();
+    const size_t count = std::min(input.words.size(), copybook_word_limit);
+    for (size_t i = 0; i < count; ++i) {
+        if (stop && stop->load())
+            return false;
+        const std::string &word = input.words[i];
+        draw_characters(draw, character_anchors()[i], characters_of(word), input.tracing);
+        if (input.show_pinyin)
+            draw_pinyin(painter, pinyin_font, pinyin_anchors()[i], i, word);
+    }
+    return true;
+}
+
+void paint_copybook_vector_page(QPainter &painter, const CopybookInput &input)
+{
+    register_font_substitutions();
+    paint_copybook_background(painter, BackgroundStyle::strokes);
+    paint_copybook_words(painter, input, nullptr);
+}
+
+bool compose_copybook_picture(QImage &buffer, const CopybookInput &input, GlyphStamps &stamps,
+                              const std::atomic<bool> *stop)
+{
+    register_font_substitutions();
+    const QImage &background = copybook_background();
+    if (buffer.size() != background.size() || buffer.format() != background.format())
+        buffer = QImage(background.size(), background.format());
+    // bits() detaches a buffer still shared with an earlier page's reader; otherwise it is ours.
+    std::memcpy(buffer.bits(), background.constBits(), size_t(background.sizeInBytes()));
+    QPainter painter(&buffer);
+    return paint_copybook_words(painter, input, &stamps, stop);
 }
 
 ComposedPage compose_copybook_page(const CopybookInput &input, const std::atomic<bool> *stop)
@@ -117,7 +164,11 @@ ComposedPage compose_copybook_page(const CopybookInput &input, const std::atomic
     page.words_dropped = input.words.size() > copybook_word_limit;
     // A copy of the shared background; the first stroke painted on it gives it its own pixels.
     page.picture = copybook_background();
-    page.complete = draw_words(page.picture, input, stop);
+    {
+        QPainter painter(&page.picture);
+        GlyphStamps stamps(copybook_character_font());
+        page.complete = paint_copybook_words(painter, input, &stamps, stop);
+    }
     if (page.complete && input.lookup_meaning) {
         collect_meanings(page, input, stop);
         page.complete = !(stop && stop->load());

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QImage>
 
+class QPainter;
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -45,8 +47,31 @@ inline constexpr int copybook_cell_width = 139;
 // what it has, marked incomplete.
 ComposedPage compose_copybook_page(const CopybookInput &input, const std::atomic<bool> *stop = nullptr);
 
-// The fonts of the page: "楷体" at 80 pt and "Arial" at 60 pt, regular, as pixel sizes at 96 dpi.
+class GlyphStamps;
+
+// The one paint path of page 1: the words (characters, tracing copies, pinyin) onto any painter
+// whose coordinates are the page's 3508 x 2480 pixels. With `stamps` the characters are stamped
+// (raster pages: one blend per cell instead of filling an outline); without, they go down as
+// text, so a vector page holds real, searchable glyphs. False when `stop` cut it short.
+bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphStamps *stamps,
+                          const std::atomic<bool> *stop = nullptr);
+
+// The whole page as vectors: the grid's lines and the words as text. The lookups of page 2 are
+// not made here.
+void paint_copybook_vector_page(QPainter &painter, const CopybookInput &input);
+
+// The raster page into `buffer`, which is reused when it already is a page of its own: the
+// background's pixels are copied into it and the words stamped on, with no page allocated.
+// Page-2 lookups are not made here either. False when `stop` cut it short.
+bool compose_copybook_picture(QImage &buffer, const CopybookInput &input, GlyphStamps &stamps,
+                              const std::atomic<bool> *stop = nullptr);
+
+// The fonts of the page: "楷体" at 80 pt and the pinyin face (Arial's metrics) at 60 pt,
+// regular, as pixel sizes at 96 dpi.
 QFont copybook_character_font();
 QFont copybook_pinyin_font();
+
+// The y of the pinyin line's baseline above copybook row `row` (0 to 19): on the band's third line.
+int pinyin_baseline(size_t row);
 
 }  // namespace hemo

@@ -27,6 +27,9 @@ public:
     // painter.drawText(QPointF(cell.x(), cell.y() + ascent), text) would.
     void draw(QPainter &painter, QPoint cell, const QString &text, QColor colour);
 
+    // How many stamps are kept (each of a copybook character is some 50 KB).
+    size_t stamp_count() const { return coverage_.size() + coloured_.size(); }
+
 private:
     struct Stamp {
         QImage image;    // premultiplied; null when the text leaves no ink

@@ -1,5 +1,9 @@
 #include "copybook/page_backgrounds.h"
 
+#include <QPainter>
+#include <QPen>
+#include <QPolygonF>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -7,7 +11,7 @@
 namespace hemo {
 namespace {
 
-constexpr QRgb line_grey = qRgb(51, 51, 51);
+const QColor line_grey(51, 51, 51);
 
 // The right half repeats the left half this many pixels further right.
 constexpr int right_half_shift = 1717;
@@ -31,27 +35,94 @@ constexpr std::array<int, 12> cell_centres = {126, 268, 404, 546, 684, 820, 962,
 
 constexpr int dash_length = 12, dash_gap = 7;
 
-// Fills the rectangle whose corners are both included.
-void fill(QImage &image, int left, int top, int right, int bottom)
-{
-    for (int y = top; y <= bottom; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        std::fill(row + left, row + right + 1, line_grey);
+class LinePainter {
+public:
+    LinePainter(QPainter &painter, BackgroundStyle style) : painter_(painter), style_(style) {}
+
+    // Fills the rectangle whose corners are both included.
+    void fill(int left, int top, int right, int bottom)
+    {
+        painter_.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), line_grey);
     }
+
+    // A dashed run from `from` to `to` (both included), starting with a dash; `thickness`
+    // pixels across from `edge`.
+    void dashed_horizontal(int from, int to, int edge, int thickness)
+    {
+        if (style_ == BackgroundStyle::strokes)
+            return dashed_stroke(QPointF(from, edge + thickness / 2.0), QPointF(to + 1, edge + thickness / 2.0), thickness);
+        for (int x = from; x <= to; x += dash_length + dash_gap)
+            fill(x, edge, std::min(x + dash_length - 1, to), edge + thickness - 1);
+    }
+
+    void dashed_vertical(int from, int to, int edge, int thickness)
+    {
+        if (style_ == BackgroundStyle::strokes)
+            return dashed_stroke(QPointF(edge + thickness / 2.0, from), QPointF(edge + thickness / 2.0, to + 1), thickness);
+        for (int y = from; y <= to; y += dash_length + dash_gap)
+            fill(edge, y, edge + thickness - 1, std::min(y + dash_length - 1, to));
+    }
+
+    void frame(int left, int top, int right, int bottom, int thickness)
+    {
+        fill(left, top, right, top + thickness - 1);
+        fill(left, bottom - thickness + 1, right, bottom);
+        fill(left, top, left + thickness - 1, bottom);
+        fill(right - thickness + 1, top, right, bottom);
+    }
+
+    // Solid, pointing left: tip at x 16, base on the left frame's outer edge, y 1200 to 1280.
+    void margin_triangle()
+    {
+        constexpr int tip_x = 16, base_x = 62, centre_y = 1240, half_height = 40;
+        if (style_ == BackgroundStyle::strokes) {
+            const QPolygonF triangle({QPointF(tip_x, centre_y + 0.5), QPointF(base_x + 1, centre_y - half_height),
+                                      QPointF(base_x + 1, centre_y + half_height + 1)});
+            painter_.setPen(Qt::NoPen);
+            painter_.setBrush(line_grey);
+            painter_.drawPolygon(triangle);
+            return;
+        }
+        for (int dy = -half_height; dy <= half_height; ++dy) {
+            const int reach = (half_height - std::abs(dy)) * (base_x - tip_x);
+            const int start = base_x - (reach + half_height / 2) / half_height;
+            fill(start, centre_y + dy, base_x, centre_y + dy);
+        }
+    }
+
+private:
+    // Qt counts dash lengths in pen widths.
+    void dashed_stroke(QPointF from, QPointF to, int thickness)
+    {
+        QPen pen(line_grey, thickness, Qt::CustomDashLine, Qt::FlatCap);
+        pen.setDashPattern({qreal(dash_length) / thickness, qreal(dash_gap) / thickness});
+        painter_.setPen(pen);
+        painter_.drawLine(from, to);
+    }
+
+    QPainter &painter_;
+    BackgroundStyle style_;
+};
+
+int band_top(size_t block)
+{
+    return block == 0 ? row_block_tops[0] : row_block_tops[block] + 4;
 }
 
-// A dashed run from `from` to `to` (both included), starting with a dash; `thickness` pixels
-// across from `edge`.
-void dashed_horizontal(QImage &image, int from, int to, int edge, int thickness)
+void paint_row_block(LinePainter &lines, int shift, int top, bool last)
 {
-    for (int x = from; x <= to; x += dash_length + dash_gap)
-        fill(image, x, edge, std::min(x + dash_length - 1, to), edge + thickness - 1);
-}
-
-void dashed_vertical(QImage &image, int from, int to, int edge, int thickness)
-{
-    for (int y = from; y <= to; y += dash_length + dash_gap)
-        fill(image, edge, y, edge + thickness - 1, std::min(y + dash_length - 1, to));
+    const int left = frame_left + shift, right = frame_right + shift;
+    const int cells_top = top + cell_row_top, cells_bottom = top + cell_row_bottom;
+    // Dashes first: the solid lines drawn afterwards cut them cleanly where they cross.
+    lines.dashed_horizontal(left + 4, right - 4, top + cell_centre_line, 4);
+    for (int centre : cell_centres)
+        lines.dashed_vertical(cells_top + 4, cells_bottom - 1, centre + shift, 4);
+    for (int offset : pinyin_line_offsets)
+        lines.fill(left, top + offset, right, top + offset + 3);
+    // The last block ends on the frame, the others on a thick line shared with the next block.
+    lines.fill(left, cells_bottom, right, cells_bottom + (last ? 3 : 7));
+    for (int line : cell_lines)
+        lines.fill(line + shift, cells_top, line + shift + 3, cells_bottom);
 }
 
 QImage blank_page()
@@ -61,78 +132,57 @@ QImage blank_page()
     return image;
 }
 
-void draw_frame(QImage &image, int left, int top, int right, int bottom, int thickness)
-{
-    fill(image, left, top, right, top + thickness - 1);
-    fill(image, left, bottom - thickness + 1, right, bottom);
-    fill(image, left, top, left + thickness - 1, bottom);
-    fill(image, right - thickness + 1, top, right, bottom);
-}
+}  // namespace
 
-int band_top(size_t block)
+void paint_copybook_background(QPainter &painter, BackgroundStyle style)
 {
-    return block == 0 ? row_block_tops[0] : row_block_tops[block] + 4;
-}
-
-void draw_row_block(QImage &image, int shift, int top, bool last)
-{
-    const int left = frame_left + shift, right = frame_right + shift;
-    const int cells_top = top + cell_row_top, cells_bottom = top + cell_row_bottom;
-    // Dashes first: the solid lines drawn afterwards cut them cleanly where they cross.
-    dashed_horizontal(image, left + 4, right - 4, top + cell_centre_line, 4);
-    for (int centre : cell_centres)
-        dashed_vertical(image, cells_top + 4, cells_bottom - 1, centre + shift, 4);
-    for (int offset : pinyin_line_offsets)
-        fill(image, left, top + offset, right, top + offset + 3);
-    // The last block ends on the frame, the others on a thick line shared with the next block.
-    fill(image, left, cells_bottom, right, cells_bottom + (last ? 3 : 7));
-    for (int line : cell_lines)
-        fill(image, line + shift, cells_top, line + shift + 3, cells_bottom);
-}
-
-// Solid, pointing left: tip at x 16, base on the left frame's outer edge, y 1200 to 1280.
-void draw_margin_triangle(QImage &image)
-{
-    constexpr int tip_x = 16, base_x = 62, centre_y = 1240, half_height = 40;
-    for (int dy = -half_height; dy <= half_height; ++dy) {
-        const int reach = (half_height - std::abs(dy)) * (base_x - tip_x);
-        const int start = base_x - (reach + half_height / 2) / half_height;
-        fill(image, start, centre_y + dy, base_x, centre_y + dy);
-    }
-}
-
-QImage draw_copybook_background()
-{
-    QImage image = blank_page();
+    painter.save();
+    LinePainter lines(painter, style);
     for (int shift : {0, right_half_shift}) {
         for (size_t block = 0; block < row_block_tops.size(); ++block)
-            draw_row_block(image, shift, band_top(block), block + 1 == row_block_tops.size());
-        draw_frame(image, frame_left + shift, frame_top, frame_right + shift, frame_bottom, 4);
+            paint_row_block(lines, shift, band_top(block), block + 1 == row_block_tops.size());
+        lines.frame(frame_left + shift, frame_top, frame_right + shift, frame_bottom, 4);
     }
-    draw_margin_triangle(image);
-    return image;
+    lines.margin_triangle();
+    painter.restore();
 }
 
-QImage draw_meaning_page_background()
+void paint_meaning_page_background(QPainter &painter)
 {
-    QImage image = blank_page();
+    LinePainter lines(painter, BackgroundStyle::pixels);
     for (int shift : {0, right_half_shift})
-        draw_frame(image, 59 + shift, 59, 1731 + shift, 2428, 3);
-    return image;
+        lines.frame(59 + shift, 59, 1731 + shift, 2428, 3);
 }
-
-}  // namespace
 
 const QImage &copybook_background()
 {
-    static const QImage image = draw_copybook_background();
+    static const QImage image = [] {
+        QImage page = blank_page();
+        QPainter painter(&page);
+        paint_copybook_background(painter, BackgroundStyle::pixels);
+        return page;
+    }();
     return image;
 }
 
 const QImage &meaning_page_background()
 {
-    static const QImage image = draw_meaning_page_background();
+    static const QImage image = [] {
+        QImage page = blank_page();
+        QPainter painter(&page);
+        paint_meaning_page_background(painter);
+        return page;
+    }();
     return image;
+}
+
+std::array<int, 4> pinyin_band_lines(size_t row)
+{
+    const int top = band_top(row % row_block_tops.size());
+    std::array<int, 4> lines{};
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i] = top + pinyin_line_offsets[i];
+    return lines;
 }
 
 }  // namespace hemo

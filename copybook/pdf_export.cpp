@@ -31,7 +31,9 @@ QByteArray picture_bytes_to_jpeg(QByteArray picture_bytes)
 
 QByteArray page_to_jpeg(const QImage &page)
 {
-    return picture_bytes_to_jpeg(page_picture_bytes(page));
+    // Straight from the page: the same JPEG bytes as through its picture bytes (the encoder sees
+    // the same red, green and blue rows), without writing and reading back a 26 MB bitmap.
+    return encode_image(page, image_format_jpeg, export_jpeg_quality);
 }
 
 QString pdf_export_path(const QString &run_directory, const std::string &export_name)

@@ -19,7 +19,7 @@ QByteArray page_picture_bytes(const QImage &page);
 
 // The page as JPEG data at quality 60; empty when it cannot be encoded.
 QByteArray page_to_jpeg(const QImage &page);
-// The same from the page's picture bytes, which it releases as soon as they are decoded.
+// The same bytes from the page's picture bytes, which it releases as soon as they are decoded.
 QByteArray picture_bytes_to_jpeg(QByteArray picture_bytes);
 
 // run_directory/pdf/<export_name>.pdf, the name taken from the GBK export name.

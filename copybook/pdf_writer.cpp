@@ -1,130 +1,136 @@
 #include "copybook/pdf_writer.h"
 
-#include "copybook/whole_write.h"
+#include "copybook/jpeg_header.h"
 
-#include <QDir>
-#include <QSaveFile>
-
-#include <hpdf.h>
-
-#include <array>
+#include <QtEndian>
 
 namespace hemo {
 namespace {
 
 // A4 landscape in PDF points (1/72 inch).
-constexpr HPDF_REAL page_width = 841.89f;
-constexpr HPDF_REAL page_height = 595.28f;
+const QByteArray page_box = QByteArrayLiteral("[0 0 841.89 595.28]");
+const QByteArray page_content = QByteArrayLiteral("q 841.89 0 0 595.28 0 0 cm /Im0 Do Q\n");
 
-// libharu reports errors through this handler; we record the first one and check every call's
-// result ourselves instead of letting the library jump out of our stack.
-void record_error(HPDF_STATUS error_no, HPDF_STATUS detail_no, void *user_data)
+// Objects 1 and 2 are the catalog and the page tree; both are written last, when every page is
+// known, so the pages can stream out first.
+constexpr int catalog_object = 1, page_tree_object = 2;
+
+QByteArray deflated(const QByteArray &bytes)
 {
-    auto *first = static_cast<HPDF_STATUS *>(user_data);
-    if (*first == HPDF_OK)
-        *first = error_no;
-    (void)detail_no;
+    return qCompress(bytes).mid(4);  // qCompress puts the length in front of the zlib stream
 }
 
-QString library_error(HPDF_STATUS code)
+QByteArray colour_space(int components)
 {
-    return code == HPDF_OK ? QString()
-                           : QStringLiteral("PDF库出错（错误码 0x%1）").arg(QString::number(code, 16).toUpper());
+    return components == 1 ? QByteArrayLiteral("/DeviceGray")
+                           : components == 4 ? QByteArrayLiteral("/DeviceCMYK") : QByteArrayLiteral("/DeviceRGB");
 }
 
-bool add_picture_page(HPDF_Doc document, const QByteArray &jpeg)
+QByteArray number(std::int64_t value)
 {
-    HPDF_Page page = HPDF_AddPage(document);
-    if (!page || jpeg.isEmpty())
-        return false;
-    HPDF_Image image = HPDF_LoadJpegImageFromMem(document, reinterpret_cast<const HPDF_BYTE *>(jpeg.data()),
-                                                 HPDF_UINT(jpeg.size()));
-    return image && HPDF_Page_SetWidth(page, page_width) == HPDF_OK &&
-           HPDF_Page_SetHeight(page, page_height) == HPDF_OK &&
-           HPDF_Page_DrawImage(page, image, 0, 0, page_width, page_height) == HPDF_OK;
+    return QByteArray::number(qlonglong(value));
 }
 
-// Hands the saved document to `sink` in pieces, so it is never copied whole.
-template <typename Sink>
-bool read_document(HPDF_Doc document, Sink sink)
+// One cross-reference entry of a stream with /W [1 8 2]: type, 64-bit offset, generation.
+QByteArray xref_entry(int type, std::int64_t offset, int generation)
 {
-    if (HPDF_SaveToStream(document) != HPDF_OK)
-        return false;
-    std::array<HPDF_BYTE, 1 << 16> buffer;
-    for (;;) {
-        HPDF_UINT32 size = buffer.size();
-        const HPDF_STATUS status = HPDF_ReadFromStream(document, buffer.data(), &size);
-        if (status != HPDF_OK && status != HPDF_STREAM_EOF)
-            return false;
-        if (size > 0 && !sink(reinterpret_cast<const char *>(buffer.data()), size))
-            return false;
-        if (status == HPDF_STREAM_EOF || size == 0)
-            return true;
-    }
+    QByteArray entry(11, '\0');
+    entry[0] = char(type);
+    qToBigEndian<quint64>(quint64(offset), entry.data() + 1);
+    qToBigEndian<quint16>(quint16(generation), entry.data() + 9);
+    return entry;
 }
 
 }  // namespace
 
-struct PdfDocument::State {
-    HPDF_STATUS first_error = HPDF_OK;
-    HPDF_Doc document = nullptr;
-    int pages = 0;
-};
-
-PdfDocument::PdfDocument() : state_(std::make_unique<State>())
+PdfDocument::PdfDocument(const QString &path) : file_(path), object_offsets_(2, 0)
 {
-    state_->document = HPDF_New(record_error, &state_->first_error);
-    if (state_->document)
-        HPDF_SetCompressionMode(state_->document, HPDF_COMP_ALL);
+    if (file_.open_for_writing())
+        write(QByteArrayLiteral("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n"));
 }
 
-PdfDocument::~PdfDocument()
+void PdfDocument::write(const QByteArray &bytes)
 {
-    if (state_->document)
-        HPDF_Free(state_->document);
+    if (file_.write(bytes) == bytes.size())
+        written_ += bytes.size();
+}
+
+PdfWriteResult PdfDocument::result() const
+{
+    return {!file_.failed(), file_.failure()};
+}
+
+int PdfDocument::begin_object()
+{
+    object_offsets_.push_back(written_);
+    const int object = int(object_offsets_.size());
+    write(number(object) + " 0 obj\n");
+    return object;
 }
 
 PdfWriteResult PdfDocument::add_page(const QByteArray &jpeg)
 {
-    if (!state_->document)
-        return {false, QStringLiteral("导出PDF失败：无法创建PDF文档。")};
-    const int number = ++state_->pages;
-    if (!add_picture_page(state_->document, jpeg))
-        return {false, QStringLiteral("导出PDF失败：第%1页的图片无法放入PDF。%2")
-                           .arg(number)
-                           .arg(library_error(state_->first_error))};
-    return {true, {}};
+    if (file_.failed())
+        return result();
+    const std::optional<JpegFrame> frame = read_jpeg_frame(jpeg);
+    if (!frame) {
+        file_.fail(QStringLiteral("导出PDF失败：第%1页的图片无法放入PDF（不是JPEG数据）。").arg(page_objects_.size() + 1));
+        return result();
+    }
+    const int image = begin_object();
+    write("<< /Type /XObject /Subtype /Image /Width " + number(frame->width) + " /Height " + number(frame->height) +
+          " /ColorSpace " + colour_space(frame->components) + " /BitsPerComponent 8 /Filter /DCTDecode /Length " +
+          number(jpeg.size()) + " >>\nstream\n");
+    write(jpeg);
+    write("\nendstream\nendobj\n");
+
+    const QByteArray content = deflated(page_content);
+    const int contents = begin_object();
+    write("<< /Filter /FlateDecode /Length " + number(content.size()) + " >>\nstream\n" + content +
+          "\nendstream\nendobj\n");
+
+    page_objects_.push_back(begin_object());
+    write("<< /Type /Page /Parent " + number(page_tree_object) + " 0 R /MediaBox " + page_box +
+          " /Resources << /XObject << /Im0 " + number(image) + " 0 R >> >> /Contents " + number(contents) +
+          " 0 R >>\nendobj\n");
+    return result();
 }
 
-PdfWriteResult PdfDocument::save(const QString &path)
+PdfWriteResult PdfDocument::finish()
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, QStringLiteral("导出PDF失败：无法写入文件 %1（%2）")
-                           .arg(QDir::toNativeSeparators(path), file.errorString())};
-    const bool read = state_->document && read_document(state_->document, [&](const char *data, size_t size) {
-        return write_whole(file, data, qint64(size));
-    });
-    if (!read) {
-        // The file's own error says why (a full disk); cancelWriting() would replace it.
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : library_error(state_->first_error);
-        file.cancelWriting();
-        return {false, QStringLiteral("导出PDF失败：无法写入文件 %1（%2）").arg(QDir::toNativeSeparators(path), reason)};
-    }
-    if (!file.commit())
-        return {false, QStringLiteral("导出PDF失败：无法写入文件 %1（%2）")
-                           .arg(QDir::toNativeSeparators(path), file.errorString())};
-    return {true, {}};
+    if (page_objects_.empty())
+        file_.fail(QStringLiteral("导出PDF失败：没有页面。"));
+    if (file_.failed())
+        return result();
+    QByteArray kids;
+    for (int page : page_objects_)
+        kids += number(page) + " 0 R ";
+    object_offsets_[page_tree_object - 1] = written_;
+    write(number(page_tree_object) + " 0 obj\n<< /Type /Pages /Kids [ " + kids + "] /Count " +
+          number(qsizetype(page_objects_.size())) + " >>\nendobj\n");
+    object_offsets_[catalog_object - 1] = written_;
+    write(number(catalog_object) + " 0 obj\n<< /Type /Catalog /Pages " + number(page_tree_object) +
+          " 0 R >>\nendobj\n");
+
+    const std::int64_t xref_offset = written_;
+    const int xref_object = begin_object();
+    QByteArray entries = xref_entry(0, 0, 0xFFFF);
+    for (std::int64_t offset : object_offsets_)
+        entries += xref_entry(1, offset, 0);
+    write("<< /Type /XRef /Size " + number(xref_object + 1) + " /W [1 8 2] /Root " + number(catalog_object) +
+          " 0 R /Length " + number(entries.size()) + " >>\nstream\n" + entries + "\nendstream\nendobj\n");
+    write("startxref\n" + number(xref_offset) + "\n%%EOF\n");
+    file_.commit();
+    return result();
 }
 
 PdfWriteResult write_pdf_from_pictures(const std::vector<QByteArray> &jpeg_pictures, const QString &path)
 {
-    PdfDocument document;
+    PdfDocument document(path);
     for (const QByteArray &jpeg : jpeg_pictures)
         if (PdfWriteResult added = document.add_page(jpeg); !added.ok)
             return added;
-    return document.save(path);
+    return document.finish();
 }
 
 }  // namespace hemo

@@ -1,10 +1,17 @@
 #pragma once
-// The printable pages of one sheet, composed the way the preview window shows them.
+// The printable pages of one sheet, composed the way the preview window shows them, as raster
+// pictures or painted as vectors onto any paged painter.
+
+#include "copybook/glyph_stamps.h"
 
 #include <QImage>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+class QPainter;
 
 namespace hemo {
 
@@ -18,5 +25,22 @@ struct SheetRequest {
 // Page 1, the copybook page, then page 2 when meanings are asked for. Page 2 is the meaning
 // page's frame until the dictionary lookups fill it.
 std::vector<QImage> compose_sheet_pages(const SheetRequest &request);
+
+// What one raster worker keeps from sheet to sheet: the page buffer and the stamped glyphs.
+class RasterSheetCanvas {
+public:
+    // The sheet's pages as compose_sheet_pages makes them. Page 1 lives in the canvas's buffer:
+    // let go of the returned pictures before the next sheet, or that one needs a new buffer.
+    std::vector<QImage> compose(const SheetRequest &request);
+
+private:
+    QImage copybook_page_;
+    std::optional<GlyphStamps> stamps_;
+};
+
+// The sheet's pages as vector painting, in order: each paints one whole page onto a painter
+// whose coordinates are the page's 3508 x 2480 pixels.
+using PagePainting = std::function<void(QPainter &painter)>;
+std::vector<PagePainting> sheet_vector_pages(const SheetRequest &request);
 
 }  // namespace hemo

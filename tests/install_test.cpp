@@ -145,7 +145,7 @@ TEST(DebianPackage, HoldsTheInstallationAndItsExtractedProgramRuns)
     // Libraries come from the binaries; fonts are loaded at run time and named by hand.
     const QString depends =
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Depends")}).output;
-    for (const char *needed : {"libqt6widgets6", "libqt6printsupport6", "libhpdf", "libc6",
+    for (const char *needed : {"libqt6widgets6", "libqt6printsupport6", "libgif7", "libc6",
                                "fonts-arphic-gkai00mp", "fonts-liberation2"})
         EXPECT_TRUE(depends.contains(QString::fromUtf8(needed))) << needed << " in " << depends.toStdString();
     const QString description =

@@ -115,7 +115,8 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem)
     EXPECT_EQ(tabs->tabBar()->font().pixelSize(), 12);
 
     // On the tabs the design counts from the tab control's corner, tab strip included.
-    for (const Placement &p : {Placement{u"超级列表框1", {8, 32, 792, 288}},
+    // The filter bar takes the top of the list's place; the list still ends at 320.
+    for (const Placement &p : {Placement{u"筛选条1", {8, 32, 792, 26}}, Placement{u"超级列表框1", {8, 62, 792, 258}},
                                Placement{u"编辑框_预打印文本", {8, 328, 792, 96}},
                                Placement{u"分组框1", {8, 424, 792, 144}}}) {
         QWidget *control = child<QWidget>(p.name);
@@ -164,7 +165,7 @@ TEST_F(MainWindowTest, ListEditBoxAndOptionsStartAsDesigned)
     EXPECT_FALSE(child<QPushButton>(u"按钮_打印预览")->isVisible());
 }
 
-TEST_F(MainWindowTest, ToolbarShowsOnlyThePreviewButtonWithoutTooltips)
+TEST_F(MainWindowTest, ToolbarShowsPreviewAndDictationWithoutTooltips)
 {
     EXPECT_EQ(toolbar()->iconSize(), QSize(48, 48));
     EXPECT_EQ(toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
@@ -175,22 +176,35 @@ TEST_F(MainWindowTest, ToolbarShowsOnlyThePreviewButtonWithoutTooltips)
     QWidget *preview = toolbar()->widgetForAction(actions[0]);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(actions[0]->icon().isNull());
-    EXPECT_FALSE(toolbar()->widgetForAction(actions[1])->isVisible());
+    EXPECT_TRUE(toolbar()->widgetForAction(actions[1])->isVisible());  // the local voice is at hand
 
     QHelpEvent help(QEvent::ToolTip, preview->rect().center(), preview->mapToGlobal(preview->rect().center()));
     QCoreApplication::sendEvent(preview, &help);
     EXPECT_TRUE(QToolTip::text().isEmpty());
 }
 
-TEST_F(MainWindowTest, DictationButtonNeedsTheSettingAndASpeechService)
+TEST_F(MainWindowTest, DictationButtonShowsWithAVoiceUnlessTurnedOff)
 {
-    Settings settings;
-    settings.show_dictation_button = true;
-    open(settings);
-    EXPECT_FALSE(toolbar()->widgetForAction(toolbar()->actions()[1])->isVisible());
-    settings.speech_base_url = "http://127.0.0.1:8080";
-    open(settings);
-    EXPECT_TRUE(toolbar()->widgetForAction(toolbar()->actions()[1])->isVisible());
+    struct Case {
+        bool show;
+        std::string service;
+        bool visible;
+    };
+    // This machine has the local voice, so only the setting can hide the button.
+    for (const Case &c : {Case{true, "", true}, Case{true, "http://127.0.0.1:8080", true}, Case{false, "", false},
+                          Case{false, "http://127.0.0.1:8080", false}}) {
+        Settings settings;
+        settings.show_dictation_button = c.show;
+        settings.speech_base_url = c.service;
+        open(settings);
+        EXPECT_EQ(toolbar()->widgetForAction(toolbar()->actions()[1])->isVisible(), c.visible)
+            << c.show << " " << c.service;
+    }
+    Settings defaults;
+    EXPECT_TRUE(defaults.dictation_available(true));
+    EXPECT_FALSE(defaults.dictation_available(false));  // no local voice and no service
+    defaults.speech_base_url = "http://127.0.0.1:8080";
+    EXPECT_TRUE(defaults.dictation_available(false));
 }
 
 TEST_F(MainWindowTest, DoubleClickAppendsWordsAndRightClickClears)
@@ -319,7 +333,7 @@ TEST(StartUp, SettingsFileIsReadOrRefusedAsAWhole)
     EXPECT_EQ(read.dictionary_base_url, "https://dict.example:8443");
     EXPECT_EQ(read.speech_base_url, "http://10.0.0.2:9000");
     EXPECT_EQ(read.extra_ca_file, QStringLiteral("/etc/hemo/ca.pem"));
-    EXPECT_TRUE(read.dictation_available());
+    EXPECT_TRUE(read.dictation_available(false));
 
     const Settings defaults;
     for (const char *bad : {"[services]\nspeech = http://ok:1\ndictionary = ftp://host\n",
@@ -380,5 +394,6 @@ TEST(StartUp, KaiFontNamesResolveToAnInstalledKaiFont)
                              QStringLiteral("KaiTi"), QStringLiteral("STKaiti"), QStringLiteral("LXGW WenKai")};
     for (const QString &family : {QStringLiteral("楷体"), QStringLiteral("KaiTi")})
         EXPECT_TRUE(kai.contains(QFontInfo(QFont(family)).family())) << QFontInfo(QFont(family)).family().toStdString();
-    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
+    // "Arial" is the pinyin face: Arial's metrics with every pinyin letter as a glyph.
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), pinyin_font_family());
 }

@@ -1,6 +1,8 @@
 #include "common/pdf_tools.h"
 #include "copybook/pdf_export.h"
 #include "copybook/print_request.h"
+#include "copybook/fonts.h"
+#include "copybook/sheet_pages.h"
 #include "support/text/codec.h"
 #include "support/image/object.h"
 
@@ -75,4 +77,13 @@ TEST(PdfExport, AFolderThatCannotBeMadeIsReported)
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(QStringLiteral("导出PDF失败"))) << result.error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(PdfExport, JpegStraightFromThePageIsTheJpegOfItsPictureBytes)
+{
+    register_font_substitutions();
+    const QImage page = compose_sheet_pages({{codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("女儿")}, true, true, false})[0];
+    const QByteArray direct = page_to_jpeg(page);
+    ASSERT_FALSE(direct.isEmpty());
+    EXPECT_TRUE(direct == picture_bytes_to_jpeg(page_picture_bytes(page)));
 }

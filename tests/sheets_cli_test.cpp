@@ -2,18 +2,27 @@
 #include "common/tiny_disk.h"
 #include "copybook/pdf_export.h"
 #include "copybook/sheet_pages.h"
+#include "copybook/vector_pdf.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
+#include "dictation/local_voice.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <string_view>
 
 using namespace hemo;
@@ -25,11 +34,15 @@ struct ToolRun {
     QString errors;
 };
 
-ToolRun run_sheets_tool(const QStringList &arguments)
+ToolRun run_sheets_tool(const QStringList &arguments, QString *output = nullptr, std::function<void()> in_child = {})
 {
     QProcess process;
+    if (in_child)
+        process.setChildProcessModifier(in_child);
     process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), arguments);
     process.waitForFinished(120000);
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
 }
@@ -118,7 +131,7 @@ TEST(SheetsCli, WritesTheSamePdfAsThePreviewForTheSameWords)
     const QString words = QStringLiteral("春天,夏天，秋天, 冬天");
     const QString tool_pdf = dir.filePath(QStringLiteral("tool.pdf"));
     const ToolRun run = run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), tool_pdf,
-                                     QStringLiteral("--no-tracing")});
+                                     QStringLiteral("--no-tracing"), QStringLiteral("--raster")});
     ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
 
     // The preview's export path: the same words, split by the edit box's rules, composed and exported.
@@ -142,8 +155,10 @@ TEST(SheetsCli, WordsFileMayUseLineBreaksAndEitherComma)
     file.close();
     const QString from_file = dir.filePath(QStringLiteral("file.pdf"));
     const QString from_text = dir.filePath(QStringLiteral("text.pdf"));
-    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"), from_file}).exit_code, 0);
-    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天,秋天,冬天"), QStringLiteral("--pdf"), from_text}).exit_code, 0);
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"), from_file,
+                               QStringLiteral("--raster")}).exit_code, 0);
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天,秋天,冬天"), QStringLiteral("--pdf"), from_text,
+                               QStringLiteral("--raster")}).exit_code, 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a")) && QDir(dir.path()).mkdir(QStringLiteral("b")));
     EXPECT_EQ(images_of(from_file, dir.filePath(QStringLiteral("a"))), images_of(from_text, dir.filePath(QStringLiteral("b"))));
 }
@@ -210,4 +225,181 @@ TEST(SheetsCli, AFullDiskLeavesTheEarlierFilesAsTheyWere)
         for (qsizetype i = 0; i < after.size(); ++i)
             EXPECT_TRUE(after[i].second == before[i].second) << after[i].first.toStdString() << " changed";
     }
+}
+
+TEST(SheetsCli, VectorPagesByDefaultJpegPagesWithRaster)
+{
+    QTemporaryDir dir;
+    const QString words = numbered_words(25).join(QLatin1Char(','));
+    const QString vector_pdf = dir.filePath(QStringLiteral("vector.pdf"));
+    const QString raster_pdf = dir.filePath(QStringLiteral("raster.pdf"));
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), vector_pdf}).exit_code, 0);
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), raster_pdf,
+                               QStringLiteral("--raster")}).exit_code, 0);
+
+    const test::PdfFacts vector = test::read_pdf_facts(vector_pdf);
+    EXPECT_EQ(vector.pages, 2);
+    EXPECT_EQ(vector.images, QStringList{});
+    EXPECT_TRUE(test::run_tool(QStringLiteral("pdftotext"), {vector_pdf, QStringLiteral("-")}).contains(QStringLiteral("春")));
+    const test::PdfFacts raster = test::read_pdf_facts(raster_pdf);
+    EXPECT_EQ(raster.pages, 2);
+    EXPECT_EQ(raster.images, (QStringList{QStringLiteral("3508x2480 jpeg"), QStringLiteral("3508x2480 jpeg")}));
+}
+
+TEST(SheetsCli, AVectorPdfTooLargeForItsOffsetsIsRefusedBeforeAnyWork)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("many.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray line = QStringLiteral("春\n").toUtf8();
+    file.write(line.repeated(int(vector_pdf_page_limit + 1) * 20));
+    file.close();
+    const QString pdf = dir.filePath(QStringLiteral("many.pdf"));
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("--raster"))) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("已完成")));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The file system refuses bytes past 64 KB (as a full disk would, with its own reason): both
+// kinds of PDF fail with that reason, say nothing of success and leave no file behind.
+TEST(SheetsCli, AFailingWriteIsReportedWithItsReasonAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const auto small_files = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString words = numbered_words(200).join(QLatin1Char(','));
+    for (const QStringList &form : {QStringList{}, QStringList{QStringLiteral("--raster")}}) {
+        const QString pdf = dir.filePath(QStringLiteral("big.pdf"));
+        const ToolRun run = run_sheets_tool(QStringList{QStringLiteral("--words"), words, QStringLiteral("--pdf"), pdf} + form,
+                                            nullptr, small_files);
+        EXPECT_EQ(run.exit_code, 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("导出PDF失败"))) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("已写入")));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{}) << form.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("never.pdf"));
+    QString output;
+    const ToolRun run = run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--pdf"), pdf,
+                                         QStringLiteral("--words"),
+                                         QStringLiteral("行走,音乐,觉得,为了,只有,孩子,妈妈,一会儿,不来,行")},
+                                        &output);
+    EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    EXPECT_EQ(output, QStringLiteral("行走\txíng zǒu\n音乐\tyīn yuè\n觉得\tjué de\n为了\twèi le\n只有\tzhǐ yǒu\n"
+                                     "孩子\thái zi\n妈妈\tmā ma\n一会儿\tyí huìr\n不来\tbù lái\n行\tháng\n"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--words"), QStringLiteral("  ")}).exit_code, 1);
+}
+
+namespace {
+
+struct WavFile {
+    int sample_rate = 0;
+    std::vector<int16_t> samples;
+    double seconds() const { return sample_rate ? double(samples.size()) / sample_rate : 0; }
+};
+
+// Reads a PCM WAV file of the form the tool writes: 44-byte header, mono, 16 bits.
+WavFile read_wav(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" || bytes.mid(36, 4) != "data")
+        return {};
+    WavFile wav;
+    wav.sample_rate = int(qFromLittleEndian<quint32>(bytes.constData() + 24));
+    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + 40);
+    EXPECT_EQ(qsizetype(size), bytes.size() - 44);
+    for (qsizetype at = 44; at + 1 < bytes.size(); at += 2)
+        wav.samples.push_back(qFromLittleEndian<qint16>(bytes.constData() + at));
+    return wav;
+}
+
+}  // namespace
+
+TEST(SheetsCli, DictationAudioHoldsEveryReadingAndPause)
+{
+    QTemporaryDir dir;
+    const QString wav_path = dir.filePath(QStringLiteral("听写.wav"));
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天，秋天"),
+                                         QStringLiteral("--dictation-audio"), wav_path,
+                                         QStringLiteral("--dictation-repeat"), QStringLiteral("2"),
+                                         QStringLiteral("--dictation-pause=1")});
+    ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral(".pdf")));  // no sheets were asked for
+
+    const WavFile wav = read_wav(wav_path);
+    ASSERT_GT(wav.sample_rate, 0);
+    double shortest = 1e9;
+    for (const char *word : {"春天", "夏天", "秋天"})
+        shortest = std::min(shortest, speak_locally(codec::utf8_to_gbk(word), 1).audio.seconds());
+    ASSERT_GT(shortest, 0.3);
+    EXPECT_GE(wav.seconds(), 6 * shortest + 2 * 1.0 - 0.1);  // eSpeak varies its readings a little
+    double energy = 0;
+    for (const int16_t s : wav.samples)
+        energy += double(s) * s;
+    EXPECT_GT(std::sqrt(energy / double(wav.samples.size())), 100.0);  // not silence
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("听写.wav")});
+}
+
+TEST(SheetsCli, DictationAudioOptionsAreCheckedAndSheetsComeOnRequest)
+{
+    const QStringList words = {QStringLiteral("--words"), QStringLiteral("春天")};
+    const QList<QStringList> mistakes = {
+        {QStringLiteral("--dictation-repeat"), QStringLiteral("0")},
+        {QStringLiteral("--dictation-repeat"), QStringLiteral("1.5")},
+        {QStringLiteral("--dictation-pause"), QStringLiteral("-1")},
+        {QStringLiteral("--dictation-pause"), QStringLiteral("soon")},
+        {QStringLiteral("--dictation-speed"), QStringLiteral("6")},
+        {QStringLiteral("--dictation-audio")},
+    };
+    for (const QStringList &mistake : mistakes) {
+        const ToolRun run = run_sheets_tool(words + mistake);
+        EXPECT_EQ(run.exit_code, 2) << mistake.join(QLatin1Char(' ')).toStdString();
+    }
+
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("a.wav"));
+    const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+    ToolRun run = run_sheets_tool({QStringLiteral("--words"), QStringLiteral(",, ,"), QStringLiteral("--dictation-audio"), wav});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("没有可听写的字词"))) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(wav));
+
+    run = run_sheets_tool(words + QStringList{QStringLiteral("--dictation-audio"), wav, QStringLiteral("--pdf"), pdf,
+                                              QStringLiteral("--dictation-speed"), QStringLiteral("5"),
+                                              QStringLiteral("--dictation-pause"), QStringLiteral("0.5")});
+    EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    EXPECT_GT(read_wav(wav).seconds(), 0.3);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST(SheetsCli, DictationAudioWithoutVoiceDataFailsWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("a.wav"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), dir.path());  // eSpeak finds no data there
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"),
+                  {QStringLiteral("--words"), QStringLiteral("春天"), QStringLiteral("--dictation-audio"), wav});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("听写失败：本机语音不可用")));
+    EXPECT_FALSE(QFile::exists(wav));
 }

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
   qt6-image-formats-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # libraries
-  libcurl4-openssl-dev libssl-dev libpcre2-dev nlohmann-json3-dev libhpdf-dev libgif-dev
+  libcurl4-openssl-dev libssl-dev libpcre2-dev nlohmann-json3-dev libgif-dev
   # tests and benchmarks
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   # fonts: Kai regular script and the metric twin of Arial
@@ -23,6 +23,12 @@ packages=(
   xvfb xauth poppler-utils unicode-data openssl python3 bzip2
   # the Debian package and its tests: file (for dpkg-shlibdeps), desktop entry and metainfo validators
   file desktop-file-utils appstream
+  # pinyin face: Arimo, Arial's metric twin with every pinyin letter (ǖ ǘ ǚ ǜ) as a glyph
+  fonts-croscore
+  # the local Mandarin voice for dictation (eSpeak NG library and its voice data)
+  libespeak-ng-dev espeak-ng-data
+  # the reportlab worksheet generator that bench/sheets_speed_bench compares hemo-sheets with
+  python3-reportlab
 )
 
 missing=()

@@ -2,6 +2,8 @@
 // the same page and export code as the desktop program.
 
 #include "config/run_directory.h"
+#include "cli/dictation_runner.h"
+#include "cli/pinyin_listing.h"
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
 #include "copybook/fonts.h"
@@ -29,5 +31,9 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << hemo::sheets_usage();
         return hemo::sheets_done;
     }
-    return hemo::run_sheets(*parsed.options, hemo::run_directory(), errors);
+    if (parsed.options->print_pinyin) {
+        QTextStream out(stdout);
+        return hemo::print_pinyin(*parsed.options, out, errors);
+    }
+    return hemo::run_sheets_tool(*parsed.options, hemo::run_directory(), errors);
 }

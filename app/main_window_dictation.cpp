@@ -1,0 +1,26 @@
+// The main window's dictation: the "听写" tab's panel, and the toolbar's "听写字词", which reads
+// the edit box's whole text once through the same panel, so only one dictation runs at a time.
+
+#include "app/dictation_panel.h"
+#include "app/main_window.h"
+#include "app/print_text_box.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+
+namespace hemo {
+
+void MainWindow::make_dictation_page(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    dictation_panel_ = new DictationPanel(speech_engine_, print_text_, notifier_, page);
+    layout->addWidget(dictation_panel_);
+    // The toolbar's call: speed choice 1; the service is asked for "0.5" and time "0".
+    connect(this, &MainWindow::dictation_requested, dictation_panel_,
+            [this](const std::string &text) { dictation_panel_->read_text(text, 1); });
+    // Busy while the request runs and the audio plays: a second click does nothing meanwhile.
+    connect(dictation_panel_, &DictationPanel::busy_changed, dictation_action_,
+            [this](bool busy) { dictation_action_->setEnabled(!busy); });
+}
+
+}  // namespace hemo

@@ -1,0 +1,170 @@
+// hemo-sheets as a whole process against a reportlab worksheet generator, in the same run and
+// interleaved round by round, so both see the same machine load. Prints, per case, the median
+// wall time, CPU time (user + system), peak resident memory and file size.
+//
+// The words: the first 1,000 distinct characters of the shipped word list, one per row (50
+// sheets); 5,000 words repeat them five times. Pass a number to change the rounds (default 5).
+// With HEMO_SHEETS_BEFORE set to another build's hemo-sheets, that one runs in the same rounds
+// too (as it is, with its own default output), for before/after figures.
+
+#include "support/text/codec.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct RunFigures {
+    double wall_s = 0, cpu_s = 0, peak_mb = 0, file_kb = 0;
+};
+
+struct Case {
+    std::string name;
+    std::vector<std::string> command;
+    QString output;
+    int pages = 0;
+};
+
+// Runs a program to its end; its own CPU time and peak memory come from wait4.
+RunFigures run_process(const std::vector<std::string> &command)
+{
+    std::vector<char *> argv;
+    for (const std::string &part : command)
+        argv.push_back(const_cast<char *>(part.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    RunFigures figures;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    figures.wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.cpu_s = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    figures.peak_mb = double(usage.ru_maxrss) / 1024;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+    posix_spawn_file_actions_destroy(&actions);
+    return figures;
+}
+
+// The first 1,000 distinct characters of the word list, in its order.
+QStringList thousand_characters()
+{
+    QFile file(QStringLiteral(HEMO_BIN_DIR "/data/字词表.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList characters;
+    QSet<QString> seen;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('|');
+        if (fields.size() < 6)
+            continue;
+        for (const QChar character : hemo::codec::gbk_to_qstring(fields[5].toStdString()))
+            if (characters.size() < 1000 && !seen.contains(character)) {
+                seen.insert(character);
+                characters << QString(character);
+            }
+    }
+    return characters;
+}
+
+QString write_words(const QTemporaryDir &dir, const QString &name, const QStringList &words)
+{
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write((words.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return file.fileName();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::vector<Case> make_cases(const QTemporaryDir &dir)
+{
+    const QStringList thousand = thousand_characters();
+    QStringList five_thousand;
+    for (int i = 0; i < 5; ++i)
+        five_thousand << thousand;
+    const std::string w1000 = write_words(dir, QStringLiteral("w1000.txt"), thousand).toStdString();
+    const std::string w5000 = write_words(dir, QStringLiteral("w5000.txt"), five_thousand).toStdString();
+    const std::string sheets = HEMO_BIN_DIR "/hemo-sheets";
+    auto out = [&](const char *name) { return dir.filePath(QString::fromLatin1(name)); };
+    std::vector<Case> cases = {
+        {"hemo-sheets vector 1000", {sheets, "--words-file", w1000, "--pdf", out("v1000.pdf").toStdString()}, out("v1000.pdf"), 50},
+        {"reportlab 1000", {"/usr/bin/python3", HEMO_BENCH_DIR "/reportlab_sheets.py", w1000, out("rl1000.pdf").toStdString()}, out("rl1000.pdf"), 50},
+        {"hemo-sheets vector 5000", {sheets, "--words-file", w5000, "--pdf", out("v5000.pdf").toStdString()}, out("v5000.pdf"), 250},
+        {"hemo-sheets raster 1000", {sheets, "--raster", "--words-file", w1000, "--pdf", out("r1000.pdf").toStdString()}, out("r1000.pdf"), 50},
+        {"hemo-sheets raster 5000", {sheets, "--raster", "--words-file", w5000, "--pdf", out("r5000.pdf").toStdString()}, out("r5000.pdf"), 250},
+        {"hemo-sheets vector 1 word", {sheets, "--words", "春", "--pdf", out("one.pdf").toStdString()}, out("one.pdf"), 1},
+    };
+    if (const char *before = std::getenv("HEMO_SHEETS_BEFORE")) {
+        cases.push_back({"before 1000", {before, "--words-file", w1000, "--pdf", out("b1000.pdf").toStdString()}, out("b1000.pdf"), 50});
+        cases.push_back({"before 5000", {before, "--words-file", w5000, "--pdf", out("b5000.pdf").toStdString()}, out("b5000.pdf"), 250});
+        cases.push_back({"before 1 word", {before, "--words", "春", "--pdf", out("b1.pdf").toStdString()}, out("b1.pdf"), 1});
+    }
+    return cases;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    const std::vector<Case> cases = make_cases(dir);
+    std::map<std::string, std::vector<RunFigures>> runs;
+    for (int round = 0; round < rounds; ++round)
+        for (const Case &c : cases)
+            runs[c.name].push_back(run_process(c.command));
+
+    std::printf("%-28s %9s %9s %10s %9s %12s\n", "case (median of rounds)", "wall s", "CPU s", "peak MB", "file KB", "CPU ms/page");
+    for (const Case &c : cases) {
+        std::vector<double> wall, cpu, peak;
+        for (const RunFigures &f : runs[c.name]) {
+            wall.push_back(f.wall_s);
+            cpu.push_back(f.cpu_s);
+            peak.push_back(f.peak_mb);
+        }
+        std::printf("%-28s %9.3f %9.3f %10.1f %9.0f %12.1f\n", c.name.c_str(), median(wall), median(cpu), median(peak),
+                    double(QFileInfo(c.output).size()) / 1024, median(cpu) * 1000 / c.pages);
+    }
+    std::vector<double> ratio;
+    for (int round = 0; round < rounds; ++round)
+        ratio.push_back(runs["reportlab 1000"][size_t(round)].wall_s / runs["hemo-sheets vector 1000"][size_t(round)].wall_s);
+    std::printf("\nreportlab / hemo-sheets vector, 1000 words, wall, paired per round: median %.2fx\n", median(ratio));
+    std::printf("vector file per page over 50 pages: %.1f KB\n",
+                double(QFileInfo(cases[0].output).size()) / 1024 / cases[0].pages);
+    return 0;
+}

@@ -1,0 +1,46 @@
+#include "cli/dictation_runner.h"
+
+#include "cli/sheets_words.h"
+#include "dictation/dictation_audio.h"
+
+#include <QDir>
+
+namespace hemo {
+
+SheetsExit run_dictation_audio(const SheetsOptions &options, QTextStream &errors)
+{
+    const std::optional<SheetsWords> words =
+        options.words_file.isEmpty() ? words_from_text(options.words) : words_from_file(options.words_file);
+    const std::vector<std::string> spoken = words ? words_to_read(words->words) : std::vector<std::string>{};
+    if (spoken.empty()) {
+        errors << QStringLiteral("没有可听写的字词\n");
+        return sheets_failed;
+    }
+    DictationOptions dictation;
+    dictation.repeat = options.dictation_repeat;
+    dictation.pause_ms = int(options.dictation_pause_seconds * 1000 + 0.5);
+    dictation.speed_choice = options.dictation_speed;
+    const DictationAudio rendered = render_dictation(spoken, dictation);
+    QString error = rendered.error;
+    if (error.isEmpty())
+        write_wav_file(options.dictation_audio, rendered.audio, &error);
+    if (!error.isEmpty()) {
+        errors << QStringLiteral("听写失败：%1\n").arg(error);
+        return sheets_failed;
+    }
+    errors << QStringLiteral("已写入 %1（%2 秒）\n")
+                  .arg(QDir::toNativeSeparators(options.dictation_audio))
+                  .arg(rendered.audio.seconds(), 0, 'f', 1);
+    return sheets_done;
+}
+
+SheetsExit run_sheets_tool(const SheetsOptions &options, const QString &run_directory, QTextStream &errors)
+{
+    if (!options.dictation_audio.isEmpty()) {
+        if (const SheetsExit exit = run_dictation_audio(options, errors); exit != sheets_done)
+            return exit;
+    }
+    return options.wants_sheets() ? run_sheets(options, run_directory, errors) : sheets_done;
+}
+
+}  // namespace hemo

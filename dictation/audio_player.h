@@ -1,0 +1,47 @@
+#pragma once
+// Plays audio bytes (MP3 or WAV) once, from memory: nothing is written to disk, so nothing can
+// be deleted under the player or left behind. Reports the end of every play exactly once, as
+// finished("") at the end of the audio or finished(why) when it cannot be played, also on a
+// machine without a sound card.
+
+#include <QAudioOutput>
+#include <QBuffer>
+#include <QByteArray>
+#include <QMediaPlayer>
+#include <QObject>
+
+#include <memory>
+
+namespace hemo {
+
+class AudioPlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit AudioPlayer(QObject *parent = nullptr);
+    ~AudioPlayer() override;
+
+    // Stops what plays (without reporting it) and starts `audio`.
+    void play(const QByteArray &audio);
+    void pause();
+    void resume();
+    // Ends the current play without reporting it.
+    void stop();
+    bool active() const { return active_; }
+
+signals:
+    void finished(const QString &error);
+
+private:
+    void on_status(QMediaPlayer::MediaStatus status);
+    void on_error(QMediaPlayer::Error error, const QString &message);
+    void end(const QString &error);
+    void release_source();
+
+    QMediaPlayer player_;
+    QAudioOutput output_;
+    std::unique_ptr<QBuffer> source_;
+    bool active_ = false;
+    int play_number_ = 0;  // tells a finished play's report from a later play
+};
+
+}  // namespace hemo

@@ -1,0 +1,193 @@
+#include "common/pdf_tools.h"
+#include "copybook/copybook_page.h"
+#include "copybook/fonts.h"
+#include "copybook/page_backgrounds.h"
+#include "copybook/vector_pdf.h"
+#include "support/text/codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace hemo;
+
+namespace {
+
+std::vector<std::string> gbk_words(std::initializer_list<const char *> words)
+{
+    std::vector<std::string> result;
+    for (const char *word : words)
+        result.push_back(codec::utf8_to_gbk(word));
+    return result;
+}
+
+// Twenty rows: one to four characters, a descender-heavy pinyin, the u-umlaut, a repeat.
+const std::vector<std::string> page_words = gbk_words({"春天", "一丝不苟", "绿树", "女儿", "鱼", "赢鹰翼量", "快乐",
+                                                       "学习", "我们", "祖国", "太阳", "月亮", "星星", "森林",
+                                                       "河流", "鸟语花香", "山", "水", "朋友", "老师"});
+
+// The pages of a vector PDF rendered by poppler at 300 dpi, as a printer driver would.
+std::vector<QImage> render_at_300_dpi(const QString &pdf, const QString &folder)
+{
+    test::run_tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf,
+                                                folder + QStringLiteral("/page")});
+    std::vector<QImage> pages;
+    for (const QString &name : QDir(folder).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name))
+        pages.push_back(QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32));
+    return pages;
+}
+
+bool differs(QRgb a, QRgb b, int by)
+{
+    return std::abs(qRed(a) - qRed(b)) > by || std::abs(qGreen(a) - qGreen(b)) > by || std::abs(qBlue(a) - qBlue(b)) > by;
+}
+
+bool dark(QRgb pixel)
+{
+    return qGray(pixel) < 150;
+}
+
+// Whether `image` has a pixel for which `test` holds within `reach` pixels of (x, y).
+template <typename Test>
+bool near(const QImage &image, int x, int y, int reach, Test test)
+{
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (image.rect().contains(x + dx, y + dy) && test(image.pixel(x + dx, y + dy)))
+                return true;
+    return false;
+}
+
+// Pixels of line in one picture with no line within 1 px in the other, both ways; the first few.
+std::vector<std::string> misplaced_lines(const QImage &raster, const QImage &vector)
+{
+    std::vector<std::string> wrong;
+    const auto is_line = [](QRgb pixel) { return pixel == qRgb(51, 51, 51); };
+    for (int y = 0; y < raster.height() && wrong.size() < 10; ++y)
+        for (int x = 0; x < raster.width() && wrong.size() < 10; ++x) {
+            if (is_line(raster.pixel(x, y)) && !near(vector, x, y, 1, dark))
+                wrong.push_back("raster line, no vector line at " + std::to_string(x) + "," + std::to_string(y));
+            if (dark(vector.pixel(x, y)) && !near(raster, x, y, 1, is_line))
+                wrong.push_back("vector line, no raster line at " + std::to_string(x) + "," + std::to_string(y));
+        }
+    return wrong;
+}
+
+// The bounds of the ink that `page` has over `paper` inside `area`.
+QRect ink_box(const QImage &page, const QImage &paper, const QRect &area)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (differs(page.pixel(x, y), paper.pixel(x, y), 60))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+bool within(const QRect &a, const QRect &b, int slack)
+{
+    return std::abs(a.left() - b.left()) <= slack && std::abs(a.top() - b.top()) <= slack &&
+           std::abs(a.right() - b.right()) <= slack && std::abs(a.bottom() - b.bottom()) <= slack;
+}
+
+// Every writing cell and pinyin band of the page, in page pixels.
+std::vector<std::pair<std::string, QRect>> cells_and_bands()
+{
+    const int cell_tops[10] = {168, 405, 642, 879, 1116, 1353, 1590, 1827, 2064, 2301};
+    std::vector<std::pair<std::string, QRect>> areas;
+    for (int row = 0; row < 20; ++row) {
+        const int left = row < 10 ? 63 : 1780, top = cell_tops[row % 10];
+        const std::string name = "row " + std::to_string(row + 1);
+        for (int cell = 0; cell < 12; ++cell)
+            areas.emplace_back(name + " cell " + std::to_string(cell + 1), QRect(left + cell * 139, top + 4, 135, 120));
+        areas.emplace_back(name + " pinyin", QRect(left, top - 105, 1665, 105));
+    }
+    return areas;
+}
+
+}  // namespace
+
+TEST(VectorPdf, RenderedAt300DpiMatchesTheRasterPage)
+{
+    register_font_substitutions();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheets.pdf"));
+    const SheetRequest empty{{}, true, true, false}, full{page_words, true, true, false};
+    VectorPdf document(pdf);
+    ASSERT_TRUE(document.add_sheet(empty).ok);
+    ASSERT_TRUE(document.add_sheet(full).ok);
+    ASSERT_TRUE(document.finish().ok);
+
+    const std::vector<QImage> rendered = render_at_300_dpi(pdf, dir.path());
+    ASSERT_EQ(rendered.size(), 2u);
+    // 842 x 595 pt at 300 dpi: the page and one column to spare on the right.
+    ASSERT_GE(rendered[0].width(), page_width);
+    ASSERT_EQ(rendered[0].height(), page_height);
+    const QImage vector_grid = rendered[0].copy(0, 0, page_width, page_height);
+    const QImage vector_page = rendered[1].copy(0, 0, page_width, page_height);
+
+    EXPECT_EQ(misplaced_lines(copybook_background(), vector_grid), std::vector<std::string>{});
+
+    const QImage raster_page = compose_copybook_page({page_words, true, true, {}}).picture;
+    std::vector<std::string> wrong;
+    for (const auto &[name, area] : cells_and_bands()) {
+        const QRect raster_ink = ink_box(raster_page, copybook_background(), area);
+        const QRect vector_ink = ink_box(vector_page, vector_grid, area);
+        if (raster_ink.isEmpty() != vector_ink.isEmpty() || !within(raster_ink, vector_ink, 2))
+            wrong.push_back(name);
+    }
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+}
+
+TEST(VectorPdf, HoldsBothFontsAndRealTextAndNoPictures)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
+    VectorPdf document(pdf);
+    ASSERT_TRUE(document.add_sheet({gbk_words({"春天", "女儿"}), true, true, true}).ok);
+    ASSERT_TRUE(document.finish().ok);
+
+    const test::PdfFacts facts = test::read_pdf_facts(pdf);
+    EXPECT_EQ(facts.pages, 2);
+    EXPECT_TRUE(facts.page_size.contains(QStringLiteral("(A4)"))) << facts.page_size.toStdString();
+    EXPECT_EQ(facts.images, QStringList{});
+    // pdffonts: name type encoding emb sub uni ...; both faces embedded.
+    const QStringList fonts = test::run_tool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(fonts.size(), 2) << fonts.join(QLatin1Char('\n')).toStdString();
+    for (const QString &font : fonts)
+        EXPECT_EQ(font.simplified().split(QLatin1Char(' '))[4], QStringLiteral("yes")) << font.toStdString();
+    const QString text = test::run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString &expected : {QStringLiteral("春"), QStringLiteral("女"), QStringLiteral("chūn tiān"), QStringLiteral("nǚ")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+}
+
+TEST(VectorPdf, FailuresAreReportedAndLeaveNoFile)
+{
+    QTemporaryDir dir;
+    const QString missing_folder = dir.filePath(QStringLiteral("no/such/x.pdf"));
+    VectorPdf unwritable(missing_folder);
+    const PdfWriteResult added = unwritable.add_sheet({gbk_words({"春天"}), true, true, false});
+    EXPECT_FALSE(added.ok);
+    EXPECT_TRUE(added.error.contains(QDir::toNativeSeparators(missing_folder))) << added.error.toStdString();
+    EXPECT_FALSE(unwritable.finish().ok);
+
+    const QString kept = dir.filePath(QStringLiteral("kept.pdf"));
+    QFile earlier(kept);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+    earlier.close();
+    {
+        VectorPdf unfinished(kept);
+        ASSERT_TRUE(unfinished.add_sheet({gbk_words({"春天"}), true, true, false}).ok);
+    }
+    EXPECT_FALSE(VectorPdf(dir.filePath(QStringLiteral("empty.pdf"))).finish().ok);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.pdf")});
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+}
