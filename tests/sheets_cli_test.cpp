@@ -192,7 +192,7 @@ TEST(SheetsCli, AFullDiskLeavesTheEarlierFilesAsTheyWere)
         std::string_view output;  // what goes onto the small disk: the pictures or the PDF
         qint64 free_bytes;        // left on the disk before the second run
     };
-    const Case cases[] = {{"pictures", 0}, {"pictures", 64 * 1024}, {"pdf", 0}, {"pdf", 64 * 1024}};
+    const Case cases[] = {{"pictures", 0}, {"pictures", 4096}, {"pdf", 0}, {"pdf", 4096}};
     const QString disk_full = QString::fromLocal8Bit(std::strerror(ENOSPC));
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.output) + ", bytes free: " + std::to_string(c.free_bytes));
