@@ -35,7 +35,8 @@ void fuzz_request_headers(std::string_view extra_headers, std::string_view cooki
         const hemo::HeaderBlockOptions options{method, complete, !complete};
         const std::string block = hemo::build_header_block(extra_headers, cookies, options);
         for (const std::string &line : hemo::transfer_header_lines(block))
-            check(line.find_first_of("\r\n") == std::string::npos && line.find(':') != std::string::npos);
+            check(line.find_first_of("\r\n") == std::string::npos &&
+                  (line.find(':') != std::string::npos || line.ends_with(';')));  // "Name;": an empty value
         hemo::header_value(block, "Content-Type");
     }
 }
