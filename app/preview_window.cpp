@@ -223,7 +223,7 @@ void PreviewWindow::moveEvent(QMoveEvent *event)
 
 void PreviewWindow::start_composition()
 {
-    CopybookInput input{request_.print_words, request_.tracing, request_.show_pinyin, {}};
+    CopybookInput input{request_.print_words, request_.tracing, request_.show_pinyin};
     // Page 2's meaning lookups join here, as input.lookup_meaning, when request_.lookup_meanings.
     composer_.start(std::move(input), this, [this](ComposedPage page) { show_composed_page(std::move(page)); });
 }

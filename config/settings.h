@@ -9,6 +9,8 @@
 //   speech = http://tts.local:8080
 //   ; HEMO_EXTRA_CA_FILE
 //   extra_ca_file = /etc/hemo/ca.pem
+//   ; HEMO_MEANING_CACHE_DAYS (0: no meaning cache)
+//   meaning_cache_days = 30
 //   [interface]
 //   ; HEMO_SHOW_DICTATION_BUTTON
 //   show_dictation_button = false
@@ -29,6 +31,7 @@ struct Settings {
     std::string dictionary_base_url = "https://hanyu.baidu.com";
     std::string speech_base_url;  // empty: no speech service
     QString extra_ca_file;        // empty: the system's certificates only
+    int meaning_cache_days = 30;  // age up to which a cached meaning is used unasked; 0: no cache
     bool show_dictation_button = false;
 
     // The dictation button needs both the wish and a service to talk to.

@@ -66,12 +66,6 @@ void draw_pinyin(QPainter &painter, QPoint anchor, const std::string &word)
     painter.drawText(QPointF(anchor.x(), anchor.y() + QFontMetricsF(painter.font()).ascent()), line);
 }
 
-// "【i】meaning", the entry of row i on page 2.
-std::string meaning_entry(size_t row, const std::string &meaning)
-{
-    return "\xA1\xBE" + std::to_string(row) + "\xA1\xBF" + meaning;
-}
-
 // Draws the words on the page; false when the stop flag cut it short.
 bool draw_words(QImage &picture, const CopybookInput &input, const std::atomic<bool> *stop)
 {
@@ -88,14 +82,6 @@ bool draw_words(QImage &picture, const CopybookInput &input, const std::atomic<b
             draw_pinyin(painter, pinyin_anchors()[i], word);
     }
     return true;
-}
-
-// The one place where page 2's lookups happen, in row order.
-void collect_meanings(ComposedPage &page, const CopybookInput &input, const std::atomic<bool> *stop)
-{
-    const size_t count = std::min(input.words.size(), copybook_word_limit);
-    for (size_t i = 0; i < count && !(stop && stop->load()); ++i)
-        (i < 10 ? page.meanings_left : page.meanings_right) += meaning_entry(i + 1, input.lookup_meaning(input.words[i]));
 }
 
 }  // namespace
@@ -118,10 +104,6 @@ ComposedPage compose_copybook_page(const CopybookInput &input, const std::atomic
     // A copy of the shared background; the first stroke painted on it gives it its own pixels.
     page.picture = copybook_background();
     page.complete = draw_words(page.picture, input, stop);
-    if (page.complete && input.lookup_meaning) {
-        collect_meanings(page, input, stop);
-        page.complete = !(stop && stop->load());
-    }
     return page;
 }
 

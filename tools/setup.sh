@@ -21,6 +21,10 @@ packages=(
   qt6-translations-l10n
   # tools used by tests and by the pinyin generator
   xvfb xauth poppler-utils unicode-data openssl python3 bzip2
+  # the meaning cache: SQLite through Qt SQL
+  libqt6sql6-sqlite
+  # the meaning page's Latin face: every pinyin letter, ǖ ǘ ǚ ǜ included
+  fonts-dejavu-core
 )
 
 missing=()
