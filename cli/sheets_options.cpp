@@ -23,6 +23,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.help;
     if (name == QStringLiteral("--meanings"))
         return &options.lookup_meanings;
+    if (name == QStringLiteral("--offline"))
+        return &options.offline;
     return nullptr;
 }
 
@@ -81,7 +83,9 @@ QString sheets_usage()
         "  --png-dir DIR      also write every page as sheet-<n>-page-<1|2>.png (3508 x 2480)\n"
         "  --no-tracing       no grey tracing copies\n"
         "  --no-pinyin        no pinyin above the rows\n"
-        "  --meanings         add the meaning page (page 2) to every sheet\n"
+        "  --meanings         add the meaning page (page 2) to every sheet, looked up in the\n"
+        "                     dictionary service set in hemo.ini (answers are cached)\n"
+        "  --offline          with --meanings: take meanings from the cache only, no network\n"
         "  --help             show this text\n"
         "\n"
         "Exit status: 0 done, 1 something could not be done, 2 wrong command line.\n");

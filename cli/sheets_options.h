@@ -16,6 +16,7 @@ struct SheetsOptions {
     bool tracing = true;
     bool show_pinyin = true;
     bool lookup_meanings = false;
+    bool offline = false;  // --offline: meanings from the cache only, no network
     bool help = false;
 };
 

@@ -1,9 +1,11 @@
 #include "cli/sheets_runner.h"
 
+#include "cli/sheets_meanings.h"
 #include "cli/sheets_words.h"
 #include "copybook/copybook_page.h"
 #include "copybook/pdf_export.h"
 #include "copybook/sheet_pages.h"
+#include "meaning/meaning_page.h"
 
 #include <QDir>
 
@@ -28,11 +30,27 @@ QString png_name(size_t sheet, size_t page)
     return QStringLiteral("sheet-%1-page-%2.png").arg(sheet + 1).arg(page + 1);
 }
 
+// One sheet: its page-1 request and, with meanings, page 2's texts.
+struct SheetJob {
+    SheetRequest request;
+    std::optional<MeaningTexts> meanings;
+};
+
+std::vector<QImage> compose_pages(const SheetJob &job)
+{
+    SheetRequest page1_only = job.request;
+    page1_only.lookup_meanings = false;
+    std::vector<QImage> pages = compose_sheet_pages(page1_only);
+    if (job.meanings)
+        pages.push_back(compose_meaning_page(job.meanings->meanings_left, job.meanings->meanings_right));
+    return pages;
+}
+
 // Composes one sheet and keeps only its JPEG pages, so memory stays flat however many sheets.
-SheetOutput make_sheet(const SheetRequest &request, size_t index, const QString &png_dir)
+SheetOutput make_sheet(const SheetJob &job, size_t index, const QString &png_dir)
 {
     SheetOutput output;
-    std::vector<QImage> pages = compose_sheet_pages(request);
+    std::vector<QImage> pages = compose_pages(job);
     for (size_t page = 0; page < pages.size(); ++page) {
         const QString png_path = QDir(png_dir).filePath(png_name(index, page));
         if (!png_dir.isEmpty() && !pages[page].save(png_path, "PNG"))
@@ -51,7 +69,7 @@ using SheetConsumer = std::function<bool(SheetOutput &sheet)>;
 
 // Composes the sheets on all cores and hands them to `consume` in order as they are ready, so
 // the PDF grows page by page. Stops early when `consume` returns false.
-void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const QString &png_dir, QTextStream &errors,
+void make_sheets_in_order(const std::vector<SheetJob> &sheets, const QString &png_dir, QTextStream &errors,
                           const SheetConsumer &consume)
 {
     std::vector<std::optional<SheetOutput>> ready(sheets.size());
@@ -105,7 +123,8 @@ std::optional<SheetsWords> read_words(const SheetsOptions &options)
 
 }  // namespace
 
-SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors)
+SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
+                      const MeaningOptions &meanings)
 {
     const std::optional<SheetsWords> words = read_words(options);
     if (!words) {
@@ -125,9 +144,17 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
         return sheets_failed;
     }
 
-    std::vector<SheetRequest> sheets;
-    for (auto &sheet_words : split_into_sheets(words->words, copybook_word_limit))
-        sheets.push_back({std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
+    std::vector<SheetJob> sheets;
+    const std::vector<std::vector<std::string>> sheet_words = split_into_sheets(words->words, copybook_word_limit);
+    for (const auto &words_of_sheet : sheet_words)
+        sheets.push_back({{words_of_sheet, options.tracing, options.show_pinyin, options.lookup_meanings}, {}});
+    if (options.lookup_meanings) {
+        MeaningOptions source = meanings;
+        source.offline = source.offline || options.offline;
+        std::vector<MeaningTexts> texts = look_up_sheet_meanings(sheet_words, source, errors);
+        for (size_t i = 0; i < sheets.size(); ++i)
+            sheets[i].meanings = std::move(texts[i]);
+    }
     PdfDocument document;
     QString failure;
     make_sheets_in_order(sheets, options.png_dir, errors, [&](SheetOutput &sheet) {

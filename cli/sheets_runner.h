@@ -2,6 +2,7 @@
 // Runs hemo-sheets: composes every sheet, writes the PDF and, when asked, the PNG pages.
 
 #include "cli/sheets_options.h"
+#include "meaning/meaning_source.h"
 
 #include <QTextStream>
 
@@ -9,7 +10,9 @@ namespace hemo {
 
 enum SheetsExit { sheets_done = 0, sheets_failed = 1, sheets_usage_error = 2 };
 
-// `run_directory` is where pdf/ goes when no --pdf is given. Messages go to `errors`.
-SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors);
+// `run_directory` is where pdf/ goes when no --pdf is given. Messages go to `errors`. With
+// --meanings, `meanings` says where they come from (--offline is applied on top).
+SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
+                      const MeaningOptions &meanings = {});
 
 }  // namespace hemo

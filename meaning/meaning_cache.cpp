@@ -120,7 +120,10 @@ void MeaningCache::store(std::string_view word, std::string_view text, std::int6
 
 QString default_meaning_cache_path()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/meanings.sqlite");
+    // The program's cache folder by its own name, not the running executable's, so hemo and
+    // hemo-sheets share one cache.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/hemo/meanings.sqlite");
 }
 
 }  // namespace hemo

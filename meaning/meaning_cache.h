@@ -42,7 +42,7 @@ private:
     bool usable_ = false;
 };
 
-// Where the cache lives: the user's cache folder + "/meanings.sqlite".
+// Where the cache lives: the user's cache folder for hemo + "/meanings.sqlite".
 QString default_meaning_cache_path();
 
 }  // namespace hemo

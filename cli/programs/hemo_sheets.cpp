@@ -4,6 +4,7 @@
 #include "config/run_directory.h"
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
+#include "config/settings.h"
 #include "copybook/fonts.h"
 
 #include <QGuiApplication>
@@ -29,5 +30,8 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << hemo::sheets_usage();
         return hemo::sheets_done;
     }
-    return hemo::run_sheets(*parsed.options, hemo::run_directory(), errors);
+    const QString directory = hemo::run_directory();
+    const hemo::MeaningOptions meanings =
+        parsed.options->lookup_meanings ? hemo::meaning_options_from(hemo::load_settings(directory)) : hemo::MeaningOptions{};
+    return hemo::run_sheets(*parsed.options, directory, errors, meanings);
 }
