@@ -19,17 +19,23 @@ namespace {
 constexpr qreal browser_body_margin = 8;
 const QString ellipsis = QStringLiteral("……");
 
-// The HTML names "Arial"; the page draws it with the faces that hold its letters, and the size
-// a browser gives size 6, whatever the HTML parser makes of the tag.
-void set_font(QTextDocument &document, int pixels)
+// The HTML names "Arial"; the page draws it with the faces that hold every letter of the text.
+void use_page_faces(QTextDocument &document)
 {
     QTextCharFormat format;
     format.setFontFamilies({meaning_latin_family(), meaning_chinese_family()});
-    format.setProperty(QTextFormat::FontPixelSize, pixels);
-    format.setProperty(QTextFormat::FontSizeAdjustment, 0);  // the size is the pixel size alone
     QTextCursor cursor(&document);
     cursor.select(QTextCursor::Document);
     cursor.mergeCharFormat(format);
+}
+
+// Qt scales <font size="6"> from the default font as a browser does (xx-large, twice the
+// default), so a default of 16 px gives the browser's 32 px, and half of any size gives it.
+void set_text_pixels(QTextDocument &document, int pixels)
+{
+    QFont font(meaning_latin_family());
+    font.setPixelSize(pixels / 2);
+    document.setDefaultFont(font);
 }
 
 bool fits(const QTextDocument &document)
@@ -105,12 +111,13 @@ void lay_out_meaning_text(QTextDocument &document, const std::string &meanings, 
 {
     document.setDocumentMargin(browser_body_margin);
     document.setTextWidth(meaning_picture_width);
-    document.setHtml(meaning_html(meanings));
     int pixels = meaning_font_pixels;
-    set_font(document, pixels);
+    set_text_pixels(document, pixels);
+    document.setHtml(meaning_html(meanings));
+    use_page_faces(document);
     while (!fits(document) && pixels > meaning_smallest_font_pixels) {
         pixels = std::max(meaning_smallest_font_pixels, pixels - meaning_font_step);
-        set_font(document, pixels);
+        set_text_pixels(document, pixels);
     }
     if (!fits(document))
         cut_to_fit(document);
