@@ -240,7 +240,7 @@ TEST(PreviewWindow, ShowsTheComposedPageSmoothlyScaled)
     OpenWindow window(request(false));
     const QImage &page = window->page1_picture();
     EXPECT_EQ(page.size(), QSize(3508, 2480));
-    EXPECT_TRUE(page == hemo::compose_copybook_page({request(false).print_words, true, true, {}}).picture);
+    EXPECT_TRUE(page == hemo::compose_copybook_page({request(false).print_words, true, true}).picture);
     const QImage shown = child<hemo::PictureBox>(*window, u"图片框1")->grab().toImage();
     EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == hemo::scaled_page_picture(page, QSize(964, 682)));
     // Area averaging keeps the page's overall tone, thin grid lines included.
