@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <future>
+
 namespace hemo {
 namespace {
 
@@ -40,12 +42,14 @@ void MeaningComposer::start(std::vector<std::string> words, MeaningOptions optio
         const auto report = [&](int finished, int total) {
             post_to(receiver, [progress, finished, total] { progress(finished, total); });
         };
+        // The page's canvas is made while the lookups wait for the network.
+        std::future<QImage> canvas = std::async(std::launch::async, meaning_page_canvas);
         const std::vector<MeaningAnswer> answers = look_up_meanings(words, options, &stop_, report);
         if (stop_.load())
             return;
         ComposedMeaningPage page;
         page.texts = meaning_texts(answers);
-        page.picture = compose_meaning_page(page.texts.meanings_left, page.texts.meanings_right);
+        page.picture = compose_meaning_page(canvas.get(), page.texts.meanings_left, page.texts.meanings_right);
         // The receiver owns this composer, so while it exists the composer does too.
         post_to(receiver, [this, done = std::move(done), page = std::move(page)]() mutable {
             worker_.join();  // it has handed over its page and is ending

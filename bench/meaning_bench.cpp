@@ -2,16 +2,21 @@
 // - parsing one 1 MB one-line dictionary page;
 // - composing page 2 (rich-text layout and painting) from twenty entries;
 // - 20 words looked up against a loopback service answering each after 200 ms, side by side;
-// - the same 20 words all in the meaning cache.
+// - the same 20 words all in the meaning cache;
+// - the preview: page 1 and page 2 shown, against the slow service and from the cache.
 
+#include "app/preview_window.h"
 #include "common/fake_dictionary.h"
+#include "common/wait_until.h"
+#include "copybook/print_request.h"
 #include "meaning/meaning_lookups.h"
 #include "meaning/meaning_page.h"
 #include "meaning/meaning_parser.h"
 #include "meaning/meaning_source.h"
 #include "support/text/codec.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -81,13 +86,56 @@ void page_two_ready(benchmark::State &state)
 }
 BENCHMARK(page_two_ready)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
+// The preview as the user sees it: milliseconds from opening to page 1 and to page 2 shown,
+// against the service answering each word after 200 ms (range 0) or with every word cached
+// (range 1). Figures in the counters; the iteration time is the time to page 2.
+void preview_pages_shown(benchmark::State &state)
+{
+    hemo::test::FakeDictionary dictionary;
+    dictionary.delay_all(200ms);
+    QTemporaryDir folder;
+    hemo::MeaningOptions options;
+    options.service.base_url = dictionary.base_url();
+    options.cache_path = folder.filePath(QStringLiteral("meanings.sqlite"));
+    const bool cached = state.range(0) == 1;
+    if (cached)
+        hemo::look_up_meanings(twenty_words(), options);
+    else
+        options.cache_days = 0;
+    hemo::PreviewSession session;
+    session.meanings = &options;
+    hemo::PrintRequest request;
+    request.print_words = twenty_words();
+    request.export_name = "bench";
+    request.tracing = request.show_pinyin = request.lookup_meanings = true;
+    double page1_total = 0, page2_total = 0, after_total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 page1 = -1, page2 = -1;
+        hemo::PreviewWindow window(request, nullptr, &session);
+        QObject::connect(&window, &hemo::PreviewWindow::page1_shown, [&] { page1 = clock.elapsed(); });
+        QObject::connect(&window, &hemo::PreviewWindow::page2_shown, [&] { page2 = clock.elapsed(); });
+        hemo::test::wait_until([&] { return page1 >= 0 && page2 >= 0; });
+        state.SetIterationTime(double(page2) / 1000);
+        page1_total += double(page1);
+        page2_total += double(page2);
+        after_total += double(std::max<qint64>(0, page2 - page1));
+    }
+    const double n = double(state.iterations());
+    state.counters["page1_ms"] = page1_total / n;
+    state.counters["page2_ms"] = page2_total / n;
+    state.counters["page2_after_page1_ms"] = after_total / n;
+}
+BENCHMARK(preview_pages_shown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

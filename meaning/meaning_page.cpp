@@ -81,9 +81,9 @@ void paint_half(QPainter &painter, const std::string &meanings, int x)
     QTextDocument document;
     lay_out_meaning_text(document, meanings);
     const QRectF picture(0, 0, meaning_picture_width, meaning_picture_height);
+    // Inside the frames the background is white, as a browser's empty page is: nothing to fill.
     painter.save();
     painter.translate(x, meaning_top);
-    painter.fillRect(picture, Qt::white);  // the view's own page is white, as a browser's is
     document.drawContents(&painter, picture);
     painter.restore();
 }
@@ -140,10 +140,22 @@ void paint_meaning_page(QPainter &painter, const std::string &meanings_left, con
 
 QImage compose_meaning_page(const std::string &meanings_left, const std::string &meanings_right)
 {
-    QImage page = meaning_page_background();  // shared until painted on
-    QPainter painter(&page);
+    return compose_meaning_page(meaning_page_background(), meanings_left, meanings_right);
+}
+
+QImage compose_meaning_page(QImage canvas, const std::string &meanings_left, const std::string &meanings_right)
+{
+    QPainter painter(&canvas);  // a canvas still shared with the background gets its own pixels here
     paint_meaning_texts(painter, meanings_left, meanings_right);
-    return page;
+    painter.end();
+    return canvas;
+}
+
+QImage meaning_page_canvas()
+{
+    QImage canvas = meaning_page_background();
+    canvas.bits();  // detaches: the copy happens now
+    return canvas;
 }
 
 }  // namespace hemo

@@ -49,5 +49,10 @@ void paint_meaning_page(QPainter &painter, const std::string &meanings_left, con
 
 // The raster page: 3508 x 2480, the meaning-page background with the texts on it.
 QImage compose_meaning_page(const std::string &meanings_left, const std::string &meanings_right);
+// The same on `canvas`, a page made ready beforehand by meaning_page_canvas().
+QImage compose_meaning_page(QImage canvas, const std::string &meanings_left, const std::string &meanings_right);
+// A copy of the background with pixels of its own: copying 35 MB is most of the cost of page 2,
+// so a caller may make the canvas while it still waits for the meanings.
+QImage meaning_page_canvas();
 
 }  // namespace hemo
