@@ -2,12 +2,14 @@
 
 #include "app/app_icons.h"
 #include "app/preview_window.h"
+#include "app/word_list_source.h"
 #include "wordlist/word_list_loader.h"
 #include "wordlist/word_list_model.h"
 #include "support/text/codec.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -31,6 +33,9 @@ MainWindow::MainWindow(const Settings &settings, const QString &word_list_path, 
     loader_ = new WordListLoader(model_, this);
     connect(loader_, &WordListLoader::bad_line_found, this,
             [this] { notifier_.notify(QStringLiteral("请检查数据文件是否配置正确！"), Modality::none); });
+    // The user's own lists: a button and drops onto the list.
+    word_list_source_ = new WordListSource(*loader_, *model_, this);
+    word_list_source_->attach(word_list_, findChild<QGroupBox *>(QStringLiteral("分组框1")));
     loader_->start(word_list_path);
 }
 

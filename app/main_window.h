@@ -7,7 +7,7 @@
 #include "app/page_output.h"
 #include "app/preview_session.h"
 #include "app/preview_window.h"
-#include "config/run_directory.h"
+#include "config/folders.h"
 #include "copybook/print_request.h"
 #include "config/settings.h"
 #include "meaning/meaning_source.h"
@@ -30,6 +30,7 @@ namespace hemo {
 class TabPageGeometry;
 class WordListLoader;
 class WordListModel;
+class WordListSource;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -40,6 +41,7 @@ public:
 
     Notifier &notifier() { return notifier_; }
     WordListLoader &word_list_loader() { return *loader_; }
+    WordListSource &word_list_source() { return *word_list_source_; }
     PreviewWindow *preview_window() const { return preview_; }
 
     // Toolbar button 0 and the hidden push button.
@@ -75,11 +77,12 @@ private:
 
     Settings settings_;
     Notifier notifier_;
-    PageOutput page_output_{notifier_, run_directory()};
+    PageOutput page_output_{notifier_, pdf_export_folder()};
     MeaningOptions meaning_options_ = meaning_options_from(settings_);  // after settings_
     PreviewSession preview_session_{0, &page_output_, &meaning_options_};
     WordListModel *model_ = nullptr;
     WordListLoader *loader_ = nullptr;
+    WordListSource *word_list_source_ = nullptr;
     TabPageGeometry *tab_geometry_ = nullptr;
     QTreeView *word_list_ = nullptr;
     QPlainTextEdit *print_text_ = nullptr;

@@ -14,8 +14,8 @@ bool show_system_print_dialog(QPrinter &printer, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-PageOutput::PageOutput(Notifier &notifier, QString run_directory, PrintDialog dialog)
-    : notifier_(notifier), run_directory_(std::move(run_directory)), dialog_(std::move(dialog))
+PageOutput::PageOutput(Notifier &notifier, QString pdf_folder, PrintDialog dialog)
+    : notifier_(notifier), pdf_folder_(std::move(pdf_folder)), dialog_(std::move(dialog))
 {
 }
 
@@ -31,7 +31,7 @@ void PageOutput::print_pages(const std::vector<QImage> &pages, QWidget *parent)
 
 void PageOutput::export_pdf(const std::vector<QImage> &pages, const std::string &export_name)
 {
-    const PdfWriteResult result = export_pages_to_pdf(pages, pdf_export_path(run_directory_, export_name));
+    const PdfWriteResult result = export_pages_to_pdf(pages, pdf_file_path(pdf_folder_, export_name));
     notifier_.notify(result.ok ? QStringLiteral("导出成功！") : result.error);
 }
 

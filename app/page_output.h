@@ -21,13 +21,14 @@ bool show_system_print_dialog(QPrinter &printer, QWidget *parent);
 
 class PageOutput {
 public:
-    // `run_directory` is where the pdf folder goes; `dialog` stands in for the print dialog in tests.
-    PageOutput(Notifier &notifier, QString run_directory, PrintDialog dialog = show_system_print_dialog);
+    // `pdf_folder` is where exported PDFs go (made when missing); `dialog` stands in for the print
+    // dialog in tests.
+    PageOutput(Notifier &notifier, QString pdf_folder, PrintDialog dialog = show_system_print_dialog);
 
     // One print job, the pages in order, after the print dialog; a cancelled dialog prints nothing.
     void print_pages(const std::vector<QImage> &pages, QWidget *parent);
 
-    // Writes the pages into pdf/<export_name>.pdf and says how it went.
+    // Writes the pages into <pdf folder>/<export_name>.pdf and says how it went.
     void export_pdf(const std::vector<QImage> &pages, const std::string &export_name);
 
     // Why nothing is output yet: the pages are still being composed.
@@ -35,7 +36,7 @@ public:
 
 private:
     Notifier &notifier_;
-    QString run_directory_;
+    QString pdf_folder_;
     PrintDialog dialog_;
 };
 

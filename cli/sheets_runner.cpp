@@ -2,6 +2,7 @@
 
 #include "cli/sheets_meanings.h"
 #include "cli/sheets_words.h"
+#include "config/folders.h"
 #include "copybook/copybook_page.h"
 #include "copybook/pdf_export.h"
 #include "copybook/sheet_pages.h"
@@ -137,8 +138,9 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
         errors << QStringLiteral("无法创建文件夹 %1\n").arg(QDir::toNativeSeparators(options.png_dir));
         return sheets_failed;
     }
-    const QString pdf_path = options.pdf_path.isEmpty() ? pdf_export_path(run_directory, words->export_name)
-                                                        : options.pdf_path;
+    const QString pdf_path = options.pdf_path.isEmpty()
+                                 ? pdf_file_path(pdf_export_folder(run_directory), words->export_name)
+                                 : options.pdf_path;
     if (PdfWriteResult folder = make_folder_for(pdf_path); !folder.ok) {
         errors << folder.error << QLatin1Char('\n');
         return sheets_failed;

@@ -1,5 +1,7 @@
 #include "config/run_directory.h"
 
+#include "config/folders.h"
+
 #include <QCoreApplication>
 
 namespace hemo {
@@ -11,7 +13,7 @@ QString run_directory()
 
 QString word_list_path(const QString &directory)
 {
-    return directory + QStringLiteral("/data/字词表.txt");
+    return data_folder(directory) + QStringLiteral("/字词表.txt");
 }
 
 }  // namespace hemo

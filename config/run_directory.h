@@ -9,7 +9,7 @@ namespace hemo {
 // The directory that holds the running program, without a trailing separator.
 QString run_directory();
 
-// data/字词表.txt below `directory`.
+// The shipped word list 字词表.txt in the data folder of the program in `directory`.
 QString word_list_path(const QString &directory);
 
 }  // namespace hemo

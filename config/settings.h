@@ -1,5 +1,6 @@
 #pragma once
-// Deployment settings: read once at start-up from hemo.ini beside the program, never written.
+// Deployment settings: read once at start-up from hemo.ini (in the folder settings_folder() picks:
+// beside the program, the user's config folder, /etc/hemo), never written.
 // Every key can be overridden by an environment variable, so tests and packagers need no file.
 //
 //   [services]

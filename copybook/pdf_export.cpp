@@ -36,7 +36,12 @@ QByteArray page_to_jpeg(const QImage &page)
 
 QString pdf_export_path(const QString &run_directory, const std::string &export_name)
 {
-    return run_directory + QStringLiteral("/pdf/") + codec::gbk_to_qstring(export_name) + QStringLiteral(".pdf");
+    return pdf_file_path(run_directory + QStringLiteral("/pdf"), export_name);
+}
+
+QString pdf_file_path(const QString &folder, const std::string &export_name)
+{
+    return folder + QLatin1Char('/') + codec::gbk_to_qstring(export_name) + QStringLiteral(".pdf");
 }
 
 std::vector<QByteArray> pages_to_jpeg(const std::vector<QImage> &pages)

@@ -24,6 +24,8 @@ QByteArray picture_bytes_to_jpeg(QByteArray picture_bytes);
 
 // run_directory/pdf/<export_name>.pdf, the name taken from the GBK export name.
 QString pdf_export_path(const QString &run_directory, const std::string &export_name);
+// <folder>/<export_name>.pdf, for any export folder (see config/folders.h).
+QString pdf_file_path(const QString &folder, const std::string &export_name);
 
 // Encodes the pages (side by side on the available cores), creates the file's folder when it
 // is missing and writes the PDF. The result says what failed and where.

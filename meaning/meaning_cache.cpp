@@ -1,12 +1,13 @@
 #include "meaning/meaning_cache.h"
 
+#include "config/folders.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QVariant>
 
 #include <atomic>
@@ -122,8 +123,7 @@ QString default_meaning_cache_path()
 {
     // The program's cache folder by its own name, not the running executable's, so hemo and
     // hemo-sheets share one cache.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-           QStringLiteral("/hemo/meanings.sqlite");
+    return cache_folder() + QStringLiteral("/meanings.sqlite");
 }
 
 }  // namespace hemo

@@ -52,7 +52,7 @@ protected:
     QTemporaryDir run_directory_;
     Notifier notifier_;
     bool cancel_dialog_ = false;
-    PageOutput output_{notifier_, run_directory_.path(), [this](QPrinter &printer, QWidget *) {
+    PageOutput output_{notifier_, QDir(run_directory_.path()).filePath(QStringLiteral("pdf")), [this](QPrinter &printer, QWidget *) {
                            printer.setOutputFormat(QPrinter::PdfFormat);
                            printer.setOutputFileName(printed_pdf());
                            return !cancel_dialog_;

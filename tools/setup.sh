@@ -21,6 +21,8 @@ packages=(
   qt6-translations-l10n
   # tools used by tests and by the pinyin generator
   xvfb xauth poppler-utils unicode-data openssl python3 bzip2
+  # the Debian package and its tests: file (for dpkg-shlibdeps), desktop entry and metainfo validators
+  file desktop-file-utils appstream
   # the meaning cache: SQLite through Qt SQL
   libqt6sql6-sqlite
   # the meaning page's Latin face: every pinyin letter, ǖ ǘ ǚ ǜ included

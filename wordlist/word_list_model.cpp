@@ -34,6 +34,13 @@ void WordListModel::append_rows(std::vector<WordListRow> rows)
     endInsertRows();
 }
 
+void WordListModel::clear()
+{
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
 QString WordListModel::word(int row) const
 {
     return row >= 0 && row < int(rows_.size()) ? rows_[row][word_column] : QString();

@@ -24,6 +24,8 @@ public:
     static int column_width(int column);
 
     void append_rows(std::vector<WordListRow> rows);
+    // Drops every row, before another file is shown.
+    void clear();
     // The text of the 字词 column, or an empty text for a row that does not exist.
     QString word(int row) const;
 

@@ -4,6 +4,7 @@
 #include "config/run_directory.h"
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
+#include "config/folders.h"
 #include "config/settings.h"
 #include "copybook/fonts.h"
 
@@ -32,6 +33,6 @@ int main(int argc, char *argv[])
     }
     const QString directory = hemo::run_directory();
     const hemo::MeaningOptions meanings =
-        parsed.options->lookup_meanings ? hemo::meaning_options_from(hemo::load_settings(directory)) : hemo::MeaningOptions{};
+        parsed.options->lookup_meanings ? hemo::meaning_options_from(hemo::load_settings(hemo::settings_folder(directory))) : hemo::MeaningOptions{};
     return hemo::run_sheets(*parsed.options, directory, errors, meanings);
 }

@@ -1,0 +1,152 @@
+// The user's own word list in the main window: "打开字词表…", a file dropped onto the list, and
+// the list remembered for the next start.
+
+#include "app/main_window.h"
+#include "app/word_list_source.h"
+#include "common/qt_printers.h"
+#include "common/user_folders.h"
+#include "common/wait_until.h"
+#include "wordlist/word_list_loader.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTreeView>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace hemo;
+using hemo::test::wait_until;
+
+namespace {
+
+const QString shipped_list =
+    QStringLiteral(HEMO_FIXTURES_DIR "/word_list/crlf_trailing.txt");  // 天, 地, 金木水火土
+const QString bad_list =
+    QStringLiteral(HEMO_FIXTURES_DIR "/word_list/blank_line.txt");  // 天, 地, blank line, ...
+
+class WordListSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // As a user's editor saves it: UTF-8, LF line ends, in a folder with a Chinese name.
+        user_list_ = user_.home() + QStringLiteral("/我的字词表/第一课.txt");
+        QDir().mkpath(QFileInfo(user_list_).absolutePath());
+        QFile file(user_list_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            QStringLiteral("人教版|二年级|下册|第一课|1|春天\n人教版|二年级|下册|第一课|2|夏天\n").toUtf8());
+        file.close();
+
+        window_ = std::make_unique<MainWindow>(Settings{}, start_word_list(shipped_list));
+        window_->notifier().set_sink([this](const QString &text) { messages_ << text; });
+        window_->word_list_source().set_file_chooser([this](QWidget *, const QString &start_folder) {
+            start_folders_ << start_folder;
+            return chosen_;
+        });
+        window_->show();
+        wait_for_list();
+    }
+
+    void wait_for_list()
+    {
+        ASSERT_TRUE(wait_until([this] { return !window_->word_list_loader().is_running(); }));
+    }
+
+    QTreeView *list() const { return window_->findChild<QTreeView *>(QStringLiteral("超级列表框1")); }
+    QStringList words() const
+    {
+        QStringList shown;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            shown << list()->model()->index(row, 5).data().toString();
+        return shown;
+    }
+
+    // Sends a drag carrying `data` over the list, and drops it there when the list accepts it.
+    bool drag_and_drop(const QMimeData &data)
+    {
+        QWidget *viewport = list()->viewport();
+        const QPoint at = viewport->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        return drop.isAccepted();
+    }
+    bool drop_files(const QStringList &paths)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        return drag_and_drop(data);
+    }
+
+    test::TemporaryUserFolders user_;
+    QString user_list_;
+    QString chosen_;
+    QStringList start_folders_;
+    std::unique_ptr<MainWindow> window_;
+    QStringList messages_;
+};
+
+}  // namespace
+
+TEST_F(WordListSourceTest, OpenedListReplacesTheRowsAndTheNextStartBeginsWithIt)
+{
+    ASSERT_EQ(words(),
+              (QStringList{QStringLiteral("天"), QStringLiteral("地"), QStringLiteral("金木水火土")}));
+    auto *button = window_->findChild<QPushButton *>(QStringLiteral("按钮_打开字词表"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("打开字词表…"));
+    EXPECT_TRUE(button->isVisible());
+
+    chosen_ = user_list_;
+    button->click();
+    wait_for_list();
+    EXPECT_EQ(words(), (QStringList{QStringLiteral("春天"), QStringLiteral("夏天")}));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(start_word_list(shipped_list), user_list_);
+
+    chosen_.clear();  // the dialog is cancelled: the list stays, the dialog started in the list's folder
+    button->click();
+    wait_for_list();
+    EXPECT_EQ(words().size(), 2);
+    EXPECT_EQ(start_folders_, (QStringList{QDir::homePath(), QFileInfo(user_list_).absolutePath()}));
+
+    ASSERT_TRUE(QFile::remove(user_list_));  // a remembered list that has gone: the shipped one again
+    EXPECT_EQ(start_word_list(shipped_list), shipped_list);
+}
+
+TEST_F(WordListSourceTest, ADroppedFileIsOpenedAndABadOneIsReportedButNotRemembered)
+{
+    QMimeData text;
+    text.setText(user_list_);
+    EXPECT_FALSE(drag_and_drop(text));
+    EXPECT_FALSE(drop_files({user_list_, bad_list}));  // one list at a time
+    EXPECT_FALSE(drop_files({user_.home()}));          // a folder is no list
+    EXPECT_EQ(words().size(), 3);
+
+    EXPECT_TRUE(drop_files({user_list_}));
+    wait_for_list();
+    EXPECT_EQ(words(), (QStringList{QStringLiteral("春天"), QStringLiteral("夏天")}));
+    EXPECT_EQ(start_word_list(shipped_list), user_list_);
+
+    EXPECT_TRUE(drop_files({bad_list}));
+    wait_for_list();
+    ASSERT_TRUE(wait_until([this] { return !messages_.isEmpty(); }));
+    EXPECT_EQ(messages_, QStringList{QStringLiteral("请检查数据文件是否配置正确！")});
+    EXPECT_EQ(words(),
+              (QStringList{QStringLiteral("天"), QStringLiteral("地")}));  // the rows before the bad line
+    EXPECT_EQ(start_word_list(shipped_list), user_list_);
+}
