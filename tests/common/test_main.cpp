@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QByteArray>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -11,8 +10,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication application(argc, argv);
-    // Caches and settings the code under test writes go to a test folder, not the user's.
-    QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
