@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace hemo {
 namespace {
 
@@ -133,7 +135,8 @@ void PreviewWindow::place_picture_boxes()
     if (request_.lookup_meanings) {
         picture_box2_base_ = picture_box_origin + QPoint(0, picture_box1_->height() + page_gap);
         picture_box2_->setGeometry(QRect(picture_box2_base_, picture_box1_->size()));
-        lookup_progress_->setGeometry(picture_box2_->rect());
+        // Across the top of page 2, which shows below page 1 when the window opens.
+        lookup_progress_->setGeometry(0, 0, picture_box2_->width(), std::min(picture_box2_->height(), 100));
     }
 }
 
