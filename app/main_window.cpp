@@ -3,6 +3,8 @@
 #include "app/app_icons.h"
 #include "app/preview_window.h"
 #include "app/word_list_source.h"
+#include "app/print_text_box.h"
+#include "app/word_list_filter.h"
 #include "wordlist/word_list_loader.h"
 #include "wordlist/word_list_model.h"
 #include "support/text/codec.h"
@@ -11,10 +13,8 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTextCursor>
 #include <QTreeView>
 
 namespace hemo {
@@ -29,6 +29,8 @@ MainWindow::MainWindow(const Settings &settings, const QString &word_list_path, 
     // client area, which that border leaves at 824 x 592.
     setFixedSize(824, 592);
     model_ = new WordListModel(this);
+    filter_ = new WordListFilter(this);
+    filter_->setSourceModel(model_);
     make_tabs();
     loader_ = new WordListLoader(model_, this);
     connect(loader_, &WordListLoader::bad_line_found, this,
@@ -68,6 +70,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     const bool mouse_event =
         event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseButtonRelease;
+    if (watched == word_list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            pick_selected_words();
+            return true;
+        }
+    }
     if (watched == word_list_->viewport() && mouse_event) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)
@@ -80,29 +89,19 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::pick_word()
 {
-    if (contains_print_hint(codec::qstring_to_gbk(print_text_->toPlainText())))
-        print_text_->clear();
-    const QModelIndexList selected = word_list_->selectionModel()->selectedRows();
-    const QString word = selected.isEmpty() ? QString() : model_->word(selected.first().row());
-    const QString addition = print_text_->document()->isEmpty() ? word : QStringLiteral(",") + word;
-    // As if typed at the end: the rest of the text stays as it is.
-    QTextCursor cursor = print_text_->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    print_text_->setTextCursor(cursor);
-    print_text_->ensureCursorVisible();
-    print_text_->insertPlainText(addition);
+    print_text_->append_words({current_word()});
 }
 
 void MainWindow::clear_print_text()
 {
-    print_text_->clear();
+    print_text_->clear_text();
 }
 
 void MainWindow::start_print_preview()
 {
+    // Words typed next to the hint stay; the hint goes, undoably.
+    print_text_->remove_hint();
     const std::string text = codec::qstring_to_gbk(print_text_->toPlainText());
-    if (contains_print_hint(text))
-        print_text_->clear();
     std::optional<PrintRequest> request = make_print_request(text);
     if (!request) {
         notifier_.notify(QStringLiteral("无打印文本！"));

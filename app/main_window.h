@@ -27,7 +27,9 @@ class QTreeView;
 
 namespace hemo {
 
+class PrintTextBox;
 class TabPageGeometry;
+class WordListFilter;
 class WordListLoader;
 class WordListModel;
 class WordListSource;
@@ -50,6 +52,10 @@ public:
     void pick_word();
     // Right-button release on the list: the edit box is emptied.
     void clear_print_text();
+    // Enter on the list: the words of all selected rows, in list order, as double-clicks would add them.
+    void pick_selected_words();
+    // "添加本课": the words of the rows the filters leave, except those the edit box holds already.
+    void add_lesson_words();
 
 signals:
     // Toolbar button 1, with the edit box's text (GBK).
@@ -65,12 +71,14 @@ private:
     QTabWidget *make_tabs();
     void make_copybook_page(QWidget *page);
     QTreeView *make_word_list(QWidget *page);
-    QPlainTextEdit *make_print_text(QWidget *page);
+    QWidget *make_filter_bar(QWidget *page);
+    PrintTextBox *make_print_text(QWidget *page);
     QGroupBox *make_options_group(QWidget *page);
     QToolBar *make_toolbar(QWidget *group, bool show_dictation);
     QCheckBox *make_check_box(QWidget *group, const QString &name, const QString &caption, const QRect &rect);
     QAbstractButton *make_hidden_print_button(QWidget *group);
 
+    QString current_word() const;
     void request_dictation();
     PrintRequest with_options(PrintRequest request) const;
     void open_preview(PrintRequest request);
@@ -81,11 +89,12 @@ private:
     MeaningOptions meaning_options_ = meaning_options_from(settings_);  // after settings_
     PreviewSession preview_session_{0, &page_output_, &meaning_options_};
     WordListModel *model_ = nullptr;
+    WordListFilter *filter_ = nullptr;  // between the model and the list view
     WordListLoader *loader_ = nullptr;
     WordListSource *word_list_source_ = nullptr;
     TabPageGeometry *tab_geometry_ = nullptr;
     QTreeView *word_list_ = nullptr;
-    QPlainTextEdit *print_text_ = nullptr;
+    PrintTextBox *print_text_ = nullptr;
     QCheckBox *tracing_box_ = nullptr;
     QCheckBox *pinyin_box_ = nullptr;
     QCheckBox *meanings_box_ = nullptr;

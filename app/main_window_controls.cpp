@@ -3,7 +3,10 @@
 
 #include "app/app_icons.h"
 #include "app/main_window.h"
+#include "app/print_text_box.h"
 #include "app/tab_page_geometry.h"
+#include "app/word_list_filter.h"
+#include "app/word_list_filter_bar.h"
 #include "wordlist/word_list_model.h"
 
 #include <QAction>
@@ -62,6 +65,7 @@ QTabWidget *MainWindow::make_tabs()
 void MainWindow::make_copybook_page(QWidget *page)
 {
     word_list_ = make_word_list(page);
+    make_filter_bar(page);
     print_text_ = make_print_text(page);
     make_options_group(page);
 }
@@ -70,26 +74,38 @@ QTreeView *MainWindow::make_word_list(QWidget *page)
 {
     auto *view = new QTreeView(page);
     view->setObjectName(QStringLiteral("超级列表框1"));
-    tab_geometry_->place(view, QRect(8, 32, 792, 288));
+    // Below the filter bar; the list ends where the design has it end.
+    tab_geometry_->place(view, QRect(8, 62, 792, 258));
     view->setRootIsDecorated(false);
     view->setItemsExpandable(false);
     view->setUniformRowHeights(true);  // keeps a list of 100,000 rows quick to lay out
     view->setAllColumnsShowFocus(true);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows at once go to the edit box with Enter.
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setModel(model_);
+    view->setModel(filter_);
     view->header()->setStretchLastSection(false);
     view->header()->setSectionsMovable(false);
     for (int column = 0; column < model_->columnCount(); ++column)
         view->header()->resizeSection(column, WordListModel::column_width(column));
     view->viewport()->installEventFilter(this);
+    view->installEventFilter(this);
     return view;
 }
 
-QPlainTextEdit *MainWindow::make_print_text(QWidget *page)
+QWidget *MainWindow::make_filter_bar(QWidget *page)
 {
-    auto *edit = new QPlainTextEdit(page);
+    auto *bar = new WordListFilterBar(filter_, page);
+    bar->setObjectName(QStringLiteral("筛选条1"));
+    tab_geometry_->place(bar, QRect(8, 32, 792, 26));
+    connect(bar, &WordListFilterBar::add_lesson_requested, this, &MainWindow::add_lesson_words);
+    return bar;
+}
+
+PrintTextBox *MainWindow::make_print_text(QWidget *page)
+{
+    auto *edit = new PrintTextBox(page);
     edit->setObjectName(QStringLiteral("编辑框_预打印文本"));
     tab_geometry_->place(edit, QRect(8, 328, 792, 96));
     edit->setFont(font_of_pixel_size(19));
@@ -106,7 +122,6 @@ QPlainTextEdit *MainWindow::make_print_text(QWidget *page)
     palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
     palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
     edit->setPalette(palette);
-    edit->setPlainText(QStringLiteral("最大打印数量20行字词,字词之间用逗号隔开"));
     return edit;
 }
 

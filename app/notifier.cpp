@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace hemo {
 
@@ -27,14 +28,30 @@ Notifier::~Notifier()
 
 void Notifier::notify(const QString &text, Modality modality)
 {
+    if (sink_)
+        sink_(text);
+    else
+        show_box(text, modality);
+}
+
+void Notifier::notify(const QString &text, const QString &action_caption, std::function<void()> action)
+{
     if (sink_) {
         sink_(text);
         return;
     }
+    QMessageBox *box = show_box(text, Modality::task);
+    QPushButton *button = box->addButton(action_caption, QMessageBox::ActionRole);
+    QObject::connect(button, &QPushButton::clicked, box, std::move(action));
+}
+
+QMessageBox *Notifier::show_box(const QString &text, Modality modality)
+{
     open_boxes_.removeAll(nullptr);
     QMessageBox *box = make_message_box(text, modality);
     open_boxes_.append(box);
     box->show();
+    return box;
 }
 
 }  // namespace hemo

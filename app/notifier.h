@@ -31,11 +31,16 @@ public:
 
     // Shows the box and returns at once; nothing waits in a nested event loop.
     void notify(const QString &text, Modality modality = Modality::task);
+    // The same box with a second button, `action_caption`, that runs `action` and closes the box.
+    // A sink gets the text only.
+    void notify(const QString &text, const QString &action_caption, std::function<void()> action);
 
     // Sends every message to `sink` instead of a box; an empty sink restores the boxes.
     void set_sink(Sink sink) { sink_ = std::move(sink); }
 
 private:
+    QMessageBox *show_box(const QString &text, Modality modality);
+
     Sink sink_;
     QList<QPointer<QMessageBox>> open_boxes_;
 };

@@ -3,8 +3,12 @@
 #include "copybook/page_printer.h"
 #include "copybook/pdf_export.h"
 
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QUrl>
 
 namespace hemo {
 
@@ -31,8 +35,17 @@ void PageOutput::print_pages(const std::vector<QImage> &pages, QWidget *parent)
 
 void PageOutput::export_pdf(const std::vector<QImage> &pages, const std::string &export_name)
 {
-    const PdfWriteResult result = export_pages_to_pdf(pages, pdf_file_path(pdf_folder_, export_name));
-    notifier_.notify(result.ok ? QStringLiteral("导出成功！") : result.error);
+    const QString path = pdf_file_path(pdf_folder_, export_name);
+    const PdfWriteResult result = export_pages_to_pdf(pages, path);
+    if (!result.ok) {
+        notifier_.notify(result.error);
+        return;
+    }
+    // Where the file went, and the way there: an exported file the user cannot find is of no use.
+    const QFileInfo file(path);
+    const QString folder = file.absolutePath();
+    notifier_.notify(QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(file.absoluteFilePath()),
+                     QStringLiteral("打开文件夹"), [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
 }
 
 void PageOutput::report_pages_not_ready()

@@ -28,7 +28,8 @@ public:
     // One print job, the pages in order, after the print dialog; a cancelled dialog prints nothing.
     void print_pages(const std::vector<QImage> &pages, QWidget *parent);
 
-    // Writes the pages into <pdf folder>/<export_name>.pdf and says how it went.
+    // Writes the pages into <pdf folder>/<export_name>.pdf and says how it went: on success the full path
+    // and a button that opens the folder.
     void export_pdf(const std::vector<QImage> &pages, const std::string &export_name);
 
     // Why nothing is output yet: the pages are still being composed.

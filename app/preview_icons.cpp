@@ -25,6 +25,7 @@ constexpr std::array<ButtonText, preview_button_count> buttons = {{
     {u"缩小", u"zoom_out.svg"},
     {u"放大", u"zoom_in.svg"},
     {u"关闭", u"close.svg"},
+    {u"适合窗口", u"fit_to_window.svg"},
 }};
 
 }  // namespace

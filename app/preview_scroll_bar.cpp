@@ -24,6 +24,17 @@ void PreviewScrollBar::set_position(int position)
     setValue(position_);  // the bar keeps the thumb inside its range
 }
 
+bool PreviewScrollBar::set_limit(int maximum, int page)
+{
+    const QSignalBlocker quiet(this);
+    setMaximum(maximum);
+    setPageStep(page);
+    if (position_ <= maximum)
+        return false;
+    set_position(maximum);
+    return true;
+}
+
 void PreviewScrollBar::follow_thumb(int value)
 {
     position_ = value;

@@ -16,6 +16,10 @@ public:
     int position() const { return position_; }
     // Stores the position without reporting it as a change, as a program's write does.
     void set_position(int position);
+    // The furthest the pages may go (`maximum`) and one page's length, without reporting a
+    // change. A stored position beyond the new maximum is brought back to it; returns whether
+    // that happened.
+    bool set_limit(int maximum, int page);
 
 signals:
     // The user moved the bar.

@@ -2,6 +2,7 @@
 
 #include "app/page_output.h"
 #include "app/picture_box.h"
+#include "app/preview_geometry.h"
 #include "app/preview_icons.h"
 #include "app/preview_scroll_bar.h"
 #include "copybook/page_backgrounds.h"
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -21,8 +24,22 @@ namespace {
 constexpr double zoom_factor = 1.2;
 constexpr int wheel_step = 120;  // one notch of an ordinary wheel
 constexpr int page_gap = 30;     // between the two picture boxes
-const QPoint picture_box_origin(16, 64);
+constexpr int page_margin = 16;  // grey beside the pages: left of them, and past the last page's end
+const QPoint picture_box_origin(page_margin, 64);
 const QSize picture_box_start_size(964, 682);
+const QSize designed_size(1055, 910);
+
+QString dropped_words_message(size_t dropped)
+{
+    return QStringLiteral("只生成了前%1个字词，另有%2个字词没有生成；命令行工具 hemo-sheets 可生成全部字词。")
+        .arg(copybook_word_limit)
+        .arg(dropped);
+}
+
+QString failed_lookups_message(int failed)
+{
+    return QStringLiteral("%1 个字词未查到释义").arg(failed);
+}
 
 // The words page 2 looks up: those on page 1.
 std::vector<std::string> page_words(const std::vector<std::string> &print_words)
@@ -37,18 +54,25 @@ PreviewWindow::PreviewWindow(PrintRequest request, QWidget *main_window, Preview
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // Only the first 20 words fit on the page; the caption says so before drawing starts.
-    setWindowTitle(caption());
+    setWindowTitle(request_.print_words.size() > copybook_word_limit ? QStringLiteral("打印预览  --  只生成前20个字词！")
+                                                                     : QStringLiteral("打印预览"));
     setAutoFillBackground(true);
     QPalette dark_grey = palette();
     dark_grey.setColor(QPalette::Window, QColor(96, 96, 96));
     setPalette(dark_grey);
-    resize(1055, 910);
+    if (QScreen *shown_on = main_window_ ? main_window_->screen() : screen())
+        place_on_screen(shown_on->availableGeometry());
+    else
+        resize(designed_size);
 
     picture_box1_ = make_picture_box(QStringLiteral("图片框1"));
     picture_box2_ = make_picture_box(QStringLiteral("图片框2"));
     vertical_bar_ = make_scroll_bar(Qt::Vertical, QStringLiteral("纵向滚动条"));
     horizontal_bar_ = make_scroll_bar(Qt::Horizontal, QStringLiteral("横向滚动条"));
     toolbar_ = make_toolbar();
+    status_line_ = make_status_line();
+    if (request_.print_words.size() > copybook_word_limit)
+        status_line_->showMessage(dropped_words_message(request_.print_words.size() - copybook_word_limit));
     lookup_progress_ = new QLabel(picture_box2_);
     lookup_progress_->setObjectName(QStringLiteral("标签_查询进度"));
     lookup_progress_->setAlignment(Qt::AlignCenter);
@@ -80,12 +104,31 @@ QToolBar *PreviewWindow::make_toolbar()
     // Thin margins: buttons with captions then fit above the first page, which starts at y 64.
     toolbar->layout()->setContentsMargins(2, 2, 2, 2);
     toolbar->setAutoFillBackground(true);  // the pages scroll underneath it
-    for (int index = 0; index < preview_button_count; ++index)
-        toolbar->addAction(preview_button_icon(index), preview_button_caption(index));
+    for (const int index : preview_button_order)
+        toolbar->addAction(preview_button_icon(index), preview_button_caption(index))->setData(index);
     connect(toolbar, &QToolBar::actionTriggered, this,
-            [this, toolbar](QAction *action) { run_toolbar_button(int(toolbar->actions().indexOf(action))); });
+            [this](QAction *action) { run_toolbar_button(action->data().toInt()); });
     toolbar->setGeometry(0, 0, width(), toolbar->sizeHint().height());
     return toolbar;
+}
+
+QStatusBar *PreviewWindow::make_status_line()
+{
+    auto *line = new QStatusBar(this);
+    line->setObjectName(QStringLiteral("状态栏"));
+    line->setAutoFillBackground(true);  // the pages scroll underneath it
+    line->resize(width(), line->sizeHint().height());
+    return line;
+}
+
+void PreviewWindow::place_on_screen(const QRect &available)
+{
+    // Once shown, the window manager's real frame is known.
+    const QRect frame = frameGeometry(), client = geometry();
+    const QMargins margins = frame == client ? assumed_window_frame
+                                             : QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                                                        frame.right() - client.right(), frame.bottom() - client.bottom());
+    setGeometry(window_geometry_on_screen(designed_size, margins, available));
 }
 
 PictureBox *PreviewWindow::make_picture_box(const QString &name)
@@ -113,9 +156,6 @@ void PreviewWindow::prepare_preview()
         toolbar_->actions().at(1)->setVisible(false);
         toolbar_->actions().at(2)->setVisible(false);
     }
-    // The page is 3508 x 2480: the vertical range covers two of them.
-    vertical_bar_->setMaximum(page_height * 2);
-    horizontal_bar_->setMaximum(page_width);
     picture_box1_->resize(picture_box_start_size);
     picture_box1_->show();
     if (request_.lookup_meanings) {
@@ -125,6 +165,7 @@ void PreviewWindow::prepare_preview()
         picture_box2_->show();
     }
     place_picture_boxes();
+    update_scroll_ranges();
 }
 
 // Puts the boxes at their base, page 2 below page 1 at the same size, and records the base.
@@ -140,13 +181,30 @@ void PreviewWindow::place_picture_boxes()
     }
 }
 
+// The status line takes the bottom edge; the bars lay out in the area above it.
 void PreviewWindow::layout_scroll_bars()
 {
     const int toolbar_height = toolbar_->height();
+    const int bottom = height() - status_line_->height();
+    status_line_->setGeometry(0, bottom, width(), status_line_->height());
     vertical_bar_->setGeometry(width() - vertical_bar_->width(), toolbar_height, vertical_bar_->width(),
-                               height() - toolbar_height);
-    horizontal_bar_->setGeometry(0, height() - horizontal_bar_->height(), width() - vertical_bar_->width(),
+                               bottom - toolbar_height);
+    horizontal_bar_->setGeometry(0, bottom - horizontal_bar_->height(), width() - vertical_bar_->width(),
                                  horizontal_bar_->height());
+}
+
+// The pages never scroll past the end of the last one: at the limit, its far edge plus the
+// margin meets the edge of the view.
+void PreviewWindow::update_scroll_ranges()
+{
+    const bool two_pages = request_.lookup_meanings;
+    const int last_bottom = (two_pages ? picture_box2_base_.y() : picture_box1_base_.y()) + picture_box1_->height();
+    const int right = picture_box1_base_.x() + picture_box1_->width();
+    const int view_bottom = horizontal_bar_->y(), view_right = vertical_bar_->x();
+    if (vertical_bar_->set_limit(scroll_limit(last_bottom + page_margin, view_bottom), view_bottom - toolbar_->height()))
+        scroll_pages_vertically();
+    if (horizontal_bar_->set_limit(scroll_limit(right + page_margin, view_right), view_right))
+        scroll_pages_horizontally();
 }
 
 // At the bars' minimum, 1, every box stands at its base.
@@ -174,6 +232,15 @@ void PreviewWindow::zoom(bool enlarge)
     picture_box1_->resize(enlarge ? QSize(int(size.width() * zoom_factor), int(size.height() * zoom_factor))
                                   : QSize(int(size.width() / zoom_factor), int(size.height() / zoom_factor)));
     place_picture_boxes();
+    update_scroll_ranges();
+}
+
+// The page as wide as the view leaves room for, with the margin on both sides; like a zoom.
+void PreviewWindow::fit_to_window()
+{
+    picture_box1_->resize(page_size_for_width(std::max(1, vertical_bar_->x() - 2 * page_margin)));
+    place_picture_boxes();
+    update_scroll_ranges();
 }
 
 void PreviewWindow::run_toolbar_button(int index)
@@ -186,6 +253,7 @@ void PreviewWindow::run_toolbar_button(int index)
     case 4: zoom(false); break;
     case 5: zoom(true); break;
     case 6: close(); break;
+    case preview_fit_button: fit_to_window(); break;
     default: break;
     }
 }
@@ -203,6 +271,8 @@ void PreviewWindow::wheel_notch(int direction)
             counter = 0;
         counter -= 99;
     }
+    // Past the end of the last page there is only grey to see.
+    counter = std::min(counter, std::int32_t(vertical_bar_->maximum()));
     vertical_bar_->set_position(counter);
     scroll_pages_vertically();
 }
@@ -223,6 +293,7 @@ void PreviewWindow::resizeEvent(QResizeEvent *event)
 {
     toolbar_->resize(width(), toolbar_->height());
     layout_scroll_bars();
+    update_scroll_ranges();
     QWidget::resizeEvent(event);
 }
 
@@ -265,26 +336,18 @@ void PreviewWindow::show_lookup_progress(int done, int total)
     lookup_progress_->show();
 }
 
+// Page 2 is shown; how many words have no meaning goes on the status line, after what is there.
 void PreviewWindow::show_meaning_page(ComposedMeaningPage page)
 {
     lookup_progress_->hide();
     page2_picture_ = std::move(page.picture);
     picture_box2_->set_picture(page2_picture_);
-    failed_lookups_ = page.texts.failed;
-    setWindowTitle(caption());
+    if (page.texts.failed > 0) {
+        const QString before = status_line_->currentMessage();
+        const QString failed = failed_lookups_message(page.texts.failed);
+        status_line_->showMessage(before.isEmpty() ? failed : before + QStringLiteral("；") + failed);
+    }
     Q_EMIT page2_shown();
-}
-
-// "打印预览", with what the user should know about the pages after two hyphens.
-QString PreviewWindow::caption() const
-{
-    QStringList notes;
-    if (request_.print_words.size() > copybook_word_limit)
-        notes << QStringLiteral("只生成前20个字词！");
-    if (failed_lookups_ > 0)
-        notes << QStringLiteral("%1 个字词未查到释义").arg(failed_lookups_);
-    notes.prepend(QStringLiteral("打印预览"));
-    return notes.join(QStringLiteral("  --  "));
 }
 
 std::vector<QImage> PreviewWindow::both_pages() const

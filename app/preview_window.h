@@ -2,9 +2,8 @@
 // The print-preview window: shows the composed pages scaled in two picture boxes, scrolls them
 // with two scroll bars or the wheel, zooms them, and offers printing and PDF export.
 //
-// Page 1 is composed on a worker thread (PageComposer); page 2's meanings are looked up and page 2
-// composed beside it (MeaningComposer), so page 1 shows without waiting for the network. Closing
-// the window while they work stops both, cancels the lookups and waits for the threads.
+// Page 1 is composed on a worker thread (PageComposer); closing the window while it works stops
+// it before its next word and waits for it.
 
 #include "app/meaning_composer.h"
 #include "app/page_composer.h"
@@ -18,6 +17,7 @@
 #include <QWidget>
 
 class QLabel;
+class QStatusBar;
 class QToolBar;
 
 namespace hemo {
@@ -43,10 +43,15 @@ public:
     // Whether page 2's lookups or its composition are still under way.
     bool meanings_pending() const { return meaning_composer_.running(); }
 
-    // Toolbar button `index` (0 to 6) was clicked.
+    // Toolbar button `index` (0 to 7, see preview_icons.h) was clicked.
     void run_toolbar_button(int index);
     // One wheel notch: -1 towards the user (down), +1 away from the user (up).
     void wheel_notch(int direction);
+    // Opens at the designed size, shrunk to fit into `available` (a screen's area without its
+    // panels) and centred there. Done at opening with the screen's area.
+    void place_on_screen(const QRect &available);
+    // The line along the bottom that tells what the window is doing or what it left out.
+    QStatusBar *status_line() const { return status_line_; }
 
 signals:
     // Page 1 is composed and shown in the first picture box.
@@ -63,6 +68,7 @@ private:
     QToolBar *make_toolbar();
     PictureBox *make_picture_box(const QString &name);
     PreviewScrollBar *make_scroll_bar(Qt::Orientation orientation, const QString &name);
+    QStatusBar *make_status_line();
 
     void prepare_preview();
     void place_picture_boxes();
@@ -70,13 +76,15 @@ private:
     void scroll_pages_vertically();
     void scroll_pages_horizontally();
     void zoom(bool enlarge);
+    void fit_to_window();
+    // Scroll ranges that end where the last page ends; a position beyond them is taken back.
+    void update_scroll_ranges();
 
     void start_composition();
     void start_meaning_lookups();
     void show_composed_page(ComposedPage page);
     void show_lookup_progress(int done, int total);
     void show_meaning_page(ComposedMeaningPage page);
-    QString caption() const;
 
     // Printing and PDF export of the pages as they are; refused while a page they take is composed.
     std::vector<QImage> both_pages() const;
@@ -93,6 +101,7 @@ private:
     PreviewScrollBar *horizontal_bar_ = nullptr;
     PictureBox *picture_box1_ = nullptr;
     PictureBox *picture_box2_ = nullptr;
+    QStatusBar *status_line_ = nullptr;
     QLabel *lookup_progress_ = nullptr;  // over page 2 while its meanings are looked up
 
     // Where the picture boxes stand with both scroll bars at their minimum.
@@ -103,7 +112,6 @@ private:
 
     QImage page1_picture_;
     QImage page2_picture_;
-    int failed_lookups_ = 0;
     // Declared last, destroyed first: their workers stop before the rest goes.
     PageComposer composer_;
     MeaningComposer meaning_composer_;

@@ -25,6 +25,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.lookup_meanings;
     if (name == QStringLiteral("--offline"))
         return &options.offline;
+    if (name == QStringLiteral("--print-pinyin"))
+        return &options.print_pinyin;
     return nullptr;
 }
 
@@ -87,6 +89,7 @@ QString sheets_usage()
         "  --meanings         add the meaning page (page 2) to every sheet, looked up in the\n"
         "                     dictionary service set in hemo.ini (answers are cached)\n"
         "  --offline          with --meanings: take meanings from the cache only, no network\n"
+        "  --print-pinyin     print each word and its pinyin (word<TAB>pinyin), make no sheets\n"
         "  --help             show this text\n"
         "\n"
         "Exit status: 0 done, 1 something could not be done, 2 wrong command line.\n");

@@ -18,6 +18,7 @@ struct SheetsOptions {
     bool lookup_meanings = false;
     bool offline = false;  // --offline: meanings from the cache only, no network
     bool help = false;
+    bool print_pinyin = false;  // --print-pinyin: "word<TAB>pinyin" lines on stdout, no pages
 };
 
 struct ParsedSheetsOptions {

@@ -3,7 +3,7 @@
 #include "copybook/copybook_anchors.h"
 #include "copybook/glyph_stamps.h"
 #include "copybook/page_backgrounds.h"
-#include "copybook/pinyin_table.h"
+#include "copybook/pinyin_words.h"
 #include "net/text_utils.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
@@ -58,12 +58,15 @@ std::vector<QString> characters_of(const std::string &word)
     return items;
 }
 
-// The pinyin is one line from its anchor, not placed syllable by syllable over the cells.
-void draw_pinyin(QPainter &painter, QPoint anchor, const std::string &word)
+// The pinyin is one line from its anchor, not placed syllable by syllable over the cells. Its
+// letters rest on the band's third line, as on pinyin paper: then the tone marks and the dots of
+// ü stand inside the band's top space, clear of its second line, which a line placed by the
+// font's ascent would put them on.
+void draw_pinyin(QPainter &painter, QPoint anchor, size_t row, const std::string &word)
 {
-    const QString line = codec::gbk_to_qstring(pinyin_of_word(word));
+    const QString line = codec::gbk_to_qstring(pinyin_line_of_word(word));
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(anchor.x(), anchor.y() + QFontMetricsF(painter.font()).ascent()), line);
+    painter.drawText(QPointF(anchor.x(), pinyin_baseline(row)), line);
 }
 
 // Draws the words on the page; false when the stop flag cut it short.
@@ -79,7 +82,7 @@ bool draw_words(QImage &picture, const CopybookInput &input, const std::atomic<b
         const std::string &word = input.words[i];
         draw_characters(painter, stamps, character_anchors()[i], characters_of(word), input.tracing);
         if (input.show_pinyin)
-            draw_pinyin(painter, pinyin_anchors()[i], word);
+            draw_pinyin(painter, pinyin_anchors()[i], i, word);
     }
     return true;
 }
@@ -93,7 +96,13 @@ QFont copybook_character_font()
 
 QFont copybook_pinyin_font()
 {
-    return regular_font(QStringLiteral("Arial"), 60);
+    return regular_font(pinyin_font_family(), 60);
+}
+
+int pinyin_baseline(size_t row)
+{
+    // One pixel into the line: the letters' bottoms overlap its top edge rather than float on it.
+    return pinyin_band_lines(row)[2] + 1;
 }
 
 ComposedPage compose_copybook_page(const CopybookInput &input, const std::atomic<bool> *stop)

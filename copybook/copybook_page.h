@@ -36,8 +36,12 @@ inline constexpr int copybook_cell_width = 139;
 // what it has, marked incomplete.
 ComposedPage compose_copybook_page(const CopybookInput &input, const std::atomic<bool> *stop = nullptr);
 
-// The fonts of the page: "楷体" at 80 pt and "Arial" at 60 pt, regular, as pixel sizes at 96 dpi.
+// The fonts of the page: "楷体" at 80 pt and the pinyin face (Arial's metrics) at 60 pt,
+// regular, as pixel sizes at 96 dpi.
 QFont copybook_character_font();
 QFont copybook_pinyin_font();
+
+// The y of the pinyin line's baseline above copybook row `row` (0 to 19): on the band's third line.
+int pinyin_baseline(size_t row);
 
 }  // namespace hemo

@@ -1,13 +1,45 @@
 #include "copybook/fonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QRawFont>
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <mutex>
 
 namespace hemo {
+namespace {
+
+// Arial's metric twins, in order of preference.
+QStringList arial_twins()
+{
+    return {QStringLiteral("Arimo"), QStringLiteral("Liberation Sans")};
+}
+
+bool has_every_pinyin_letter(const QString &family)
+{
+    if (!QFontDatabase::hasFamily(family))
+        return false;
+    const QRawFont face = QRawFont::fromFont(QFont(family));
+    const QString letters = QString::fromUtf16(pinyin_letters);
+    return std::all_of(letters.begin(), letters.end(), [&](QChar letter) { return face.supportsCharacter(letter); });
+}
+
+}  // namespace
+
+QString pinyin_font_family()
+{
+    static const QString family = [] {
+        for (const QString &twin : arial_twins())
+            if (has_every_pinyin_letter(twin))
+                return twin;
+        return QStringLiteral("Arial");
+    }();
+    return family;
+}
 
 void register_font_substitutions()
 {
@@ -20,7 +52,7 @@ void register_font_substitutions()
                                  QStringLiteral("LXGW WenKai")};
         QFont::insertSubstitutions(QStringLiteral("楷体"), kai);
         QFont::insertSubstitutions(QStringLiteral("KaiTi"), kai);
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitutions(QStringLiteral("Arial"), arial_twins());
     });
 }
 

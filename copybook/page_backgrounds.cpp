@@ -135,4 +135,13 @@ const QImage &meaning_page_background()
     return image;
 }
 
+std::array<int, 4> pinyin_band_lines(size_t row)
+{
+    const int top = band_top(row % row_block_tops.size());
+    std::array<int, 4> lines{};
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i] = top + pinyin_line_offsets[i];
+    return lines;
+}
+
 }  // namespace hemo

@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <array>
+#include <cstddef>
+
 namespace hemo {
 
 // A4 landscape at 300 dots per inch.
@@ -16,5 +19,11 @@ inline constexpr int page_height = 2480;
 // image costs nothing until it is painted on, which then detaches it.
 const QImage &copybook_background();
 const QImage &meaning_page_background();
+
+// The pinyin band above copybook row `row` (0 to 19: rows 1 to 10 left, 11 to 20 right) has four
+// lines, each `band_line_width` px thick; these are their top edges, top line first. Its three
+// writing spaces lie between them.
+inline constexpr int band_line_width = 4;
+std::array<int, 4> pinyin_band_lines(size_t row);
 
 }  // namespace hemo

@@ -9,6 +9,8 @@
 namespace hemo::embedded {
 extern const unsigned char pinyin_table_bytes[];
 extern const std::size_t pinyin_table_size;
+extern const unsigned char pinyin_everyday_bytes[];
+extern const std::size_t pinyin_everyday_size;
 }  // namespace hemo::embedded
 
 namespace hemo {
@@ -64,6 +66,19 @@ private:
     std::vector<uint32_t> spans_;  // per double-byte code: offset << 8 | length; 0 = none
 };
 
+const ReadingIndex &table_index()
+{
+    static const ReadingIndex index(pinyin_table(), ",");
+    return index;
+}
+
+const ReadingIndex &everyday_index()
+{
+    static const ReadingIndex index(
+        {reinterpret_cast<const char *>(embedded::pinyin_everyday_bytes), embedded::pinyin_everyday_size}, ",");
+    return index;
+}
+
 }  // namespace
 
 std::string_view pinyin_table()
@@ -79,16 +94,28 @@ std::string pinyin_of_char(std::string_view table, std::string_view character, s
     return std::string(text_until(table, size_t(found - 1) + character.size(), separator));
 }
 
+std::string_view table_reading(std::string_view character)
+{
+    return character.size() == 2 ? table_index().reading_of(character) : std::string_view();
+}
+
+std::string_view everyday_reading(std::string_view character)
+{
+    if (character.size() != 2)
+        return {};
+    const std::string_view everyday = everyday_index().reading_of(character);
+    return everyday.empty() ? table_index().reading_of(character) : everyday;
+}
+
 std::string pinyin_of_word(std::string_view word)
 {
-    static const ReadingIndex index(pinyin_table(), ",");
     std::string line;
     for (size_t i = 0; i < word.size();) {
         const size_t length = gbk_char_length(word, i);
         const std::string_view character = word.substr(i, length);
         // A lone lead byte at the end of a word is copied like any other byte: looking it up
         // would match the first half of some character in the table.
-        const std::string_view reading = length == 2 ? index.reading_of(character) : std::string_view();
+        const std::string_view reading = table_reading(character);
         if (reading.empty()) {
             line += character;
         } else {

@@ -23,4 +23,13 @@ std::string pinyin_of_char(std::string_view table, std::string_view character, s
 // are. An empty word gives an empty line.
 std::string pinyin_of_word(std::string_view word);
 
+// The table's reading of one double-byte GBK character; empty when the table lacks it.
+std::string_view table_reading(std::string_view character);
+
+// The reading a character has when nothing around it says otherwise: Unihan's first reading.
+// It differs from table_reading() only for the few characters whose table reading is fixed
+// to another one of theirs (行 xíng here, háng in the table; the list is in
+// data/pinyin_everyday.txt, made with the table).
+std::string_view everyday_reading(std::string_view character);
+
 }  // namespace hemo

@@ -43,6 +43,8 @@ std::string safe_file_name(std::string_view name)
     // still a trap on some systems. Removing one pair can join two dots into a new pair.
     while (contains_text(kept, ".."))
         kept = replace_text(kept, "..", "");
+    // A leading dot hides the file from the user ("." would become "..pdf").
+    kept.erase(0, kept.find_first_not_of('.'));
     return kept;
 }
 
@@ -59,6 +61,12 @@ bool contains_print_hint(std::string_view text)
     return contains_text(text, hint);
 }
 
+std::string without_print_hint(std::string_view text)
+{
+    static const std::string hint = codec::qstring_to_gbk(print_hint());
+    return replace_text(text, hint, "");
+}
+
 std::string make_export_name(std::string_view text)
 {
     const std::string head = head_of_whole_characters(without_commas(trim_text(text)), export_name_bytes);
@@ -73,9 +81,12 @@ std::vector<std::string> split_print_words(std::string_view trimmed_text)
 
 std::optional<PrintRequest> make_print_request(std::string_view text)
 {
+    // Words typed next to the hint count; what is left of a hint the user edited still means
+    // nothing was entered.
+    const std::string typed = without_print_hint(text);
     PrintRequest request;
-    request.export_name = make_export_name(text);
-    const std::string trimmed = contains_print_hint(text) ? std::string() : trim_text(text);
+    request.export_name = make_export_name(typed);
+    const std::string trimmed = contains_print_hint(typed) ? std::string() : trim_text(typed);
     if (trimmed.empty())
         return std::nullopt;
     request.print_words = split_print_words(trimmed);

@@ -3,6 +3,8 @@
 // the three page options, made from the text of the main window's edit box. No widgets here, so
 // the desktop program and the command-line tool share the same text rules.
 
+#include <QString>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +20,14 @@ struct PrintRequest {
     bool lookup_meanings = true;           // second page with the words' meanings
 };
 
+// The edit box's opening text; it is real content, recognised by its phrase "最大打印数量".
+inline QString print_hint() { return QStringLiteral("最大打印数量20行字词,字词之间用逗号隔开"); }
+
 // Whether the text still holds the edit box's opening hint, which means nothing was entered.
 bool contains_print_hint(std::string_view text);
+
+// The text with every whole copy of the hint taken out, so that words typed next to it remain.
+std::string without_print_hint(std::string_view text);
 
 // The name the exported PDF is saved under: the trimmed text without commas, at most 10 bytes
 // cut before a character that would not fit whole, stripped of everything that could leave the
@@ -31,7 +39,8 @@ std::string make_export_name(std::string_view text);
 std::vector<std::string> split_print_words(std::string_view trimmed_text);
 
 // The request for the edit box's `text`, or nothing when there is nothing to print (blank,
-// spaces only, or still the hint). The options keep their defaults; the caller sets them.
+// spaces only, the hint alone, or what is left of an edited hint). Words typed next to the
+// whole hint are printed. The options keep their defaults; the caller sets them.
 std::optional<PrintRequest> make_print_request(std::string_view text);
 
 // The name used when nothing usable is left of the text.

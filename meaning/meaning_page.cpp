@@ -92,7 +92,7 @@ void paint_half(QPainter &painter, const std::string &meanings, int x)
 
 QString meaning_latin_family()
 {
-    return QStringLiteral("DejaVu Sans");
+    return pinyin_font_family();  // the pages' one Latin face, as on page 1's pinyin lines
 }
 
 QString meaning_chinese_family()

@@ -1,6 +1,6 @@
 #include "copybook/copybook_page.h"
 #include "copybook/page_backgrounds.h"
-#include "copybook/pinyin_table.h"
+#include "copybook/pinyin_words.h"
 #include "net/text_utils.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,10 @@ const QPoint pinyin_anchor[20] = {{65, 65},     {65, 303},    {65, 541},    {65,
                                   {65, 1253},   {65, 1490},   {65, 1727},   {65, 1962},   {65, 2200},
                                   {1780, 65},   {1780, 303},  {1780, 541},  {1780, 779},  {1780, 1016},
                                   {1780, 1253}, {1780, 1490}, {1780, 1727}, {1780, 1962}, {1780, 2200}};
+// Top edges of each row block's pinyin band lines: top line, second line, third line.
+const int band_line1[10] = {59, 296, 533, 770, 1007, 1244, 1481, 1718, 1955, 2192};
+const int band_line2[10] = {95, 332, 569, 806, 1043, 1280, 1517, 1754, 1991, 2228};
+const int band_line3[10] = {132, 369, 606, 843, 1080, 1317, 1554, 1791, 2028, 2265};
 // Top of each row's cells, and the first line below them.
 const int cell_top[10] = {168, 405, 642, 879, 1116, 1353, 1590, 1827, 2064, 2301};
 const int cell_bottom[10] = {292, 529, 766, 1003, 1240, 1477, 1714, 1951, 2188, 2425};
@@ -46,8 +51,9 @@ hemo::ComposedPage compose(std::vector<std::string> words, bool tracing, bool sh
     return hemo::compose_copybook_page({std::move(words), tracing, show_pinyin});
 }
 
-// The page as plain drawText calls at the anchors would draw it, "楷体" at 107 px and "Arial" at
-// 80 px, each text's cell top-left at its anchor.
+// The page as plain drawText calls would draw it: "楷体" at 107 px with each character's cell
+// top-left at its anchor, "Arial" at 80 px from the pinyin anchor's x with the baseline one pixel
+// into the band's third line.
 QImage drawn_with_draw_text(const std::vector<std::string> &words, bool tracing, bool show_pinyin)
 {
     QImage page = hemo::copybook_background().copy();
@@ -70,8 +76,8 @@ QImage drawn_with_draw_text(const std::vector<std::string> &words, bool tracing,
         if (show_pinyin) {
             painter.setFont(arial);
             painter.setPen(Qt::black);
-            painter.drawText(QPointF(pinyin_anchor[row].x(), pinyin_anchor[row].y() + QFontMetricsF(arial).ascent()),
-                             hemo::codec::gbk_to_qstring(hemo::pinyin_of_word(words[row])));
+            painter.drawText(QPointF(pinyin_anchor[row].x(), band_line3[row % 10] + 1),
+                             hemo::codec::gbk_to_qstring(hemo::pinyin_line_of_word(words[row])));
         }
     }
     return page;
@@ -141,7 +147,8 @@ TEST(CopybookPage, SameAsDrawTextAtTheAnchorsForAFullPage)
 {
     hemo::register_font_substitutions();
     EXPECT_TRUE(QFontInfo(hemo::copybook_character_font()).family().contains(QStringLiteral("Kai")));
-    EXPECT_EQ(QFontInfo(hemo::copybook_pinyin_font()).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(hemo::copybook_pinyin_font()).family(), hemo::pinyin_font_family());
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), hemo::pinyin_font_family());
 
     // Twenty words of one to four characters, repeats among them, a 21st that is dropped.
     const std::vector<std::string> words =
@@ -222,6 +229,91 @@ TEST(CopybookPage, InkStaysInsideCellsAndPinyinBands)
         const QRect pinyin = ink_bounds(page, band);
         EXPECT_GE(pinyin.top(), pinyin_anchor[row].y()) << "row " << row + 1;
         EXPECT_LT(pinyin.bottom(), cell_top[block]) << "row " << row + 1;
+    }
+}
+
+TEST(CopybookPage, PinyinFaceHasEveryPinyinLetterAsAGlyph)
+{
+    const QString family = hemo::pinyin_font_family();
+    EXPECT_TRUE(family == QStringLiteral("Arimo") || family == QStringLiteral("Liberation Sans")) << family.toStdString();
+    const QRawFont face = QRawFont::fromFont(hemo::copybook_pinyin_font());
+    for (QChar letter : QString::fromUtf16(hemo::pinyin_letters))
+        EXPECT_TRUE(face.supportsCharacter(letter)) << QString(letter).toStdString();
+}
+
+// One connected piece of ink, 8-neighbourhood.
+struct InkPiece {
+    QRect bounds;
+};
+
+// The pieces of ink the page has over its background inside `area`; ink on a grid line counts.
+std::vector<InkPiece> ink_pieces(const QImage &page, const QRect &area)
+{
+    const QImage &background = hemo::copybook_background();
+    auto inked = [&](int x, int y) {
+        const QRgb p = page.pixel(x, y), b = background.pixel(x, y);
+        return std::abs(qRed(p) - qRed(b)) > 24 || std::abs(qGreen(p) - qGreen(b)) > 24;
+    };
+    std::vector<bool> seen(size_t(area.width() * area.height()));
+    std::vector<InkPiece> pieces;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (seen[size_t((y - area.top()) * area.width() + x - area.left())] || !inked(x, y))
+                continue;
+            InkPiece piece;
+            std::vector<QPoint> todo{{x, y}};
+            seen[size_t((y - area.top()) * area.width() + x - area.left())] = true;
+            while (!todo.empty()) {
+                const QPoint at = todo.back();
+                todo.pop_back();
+                piece.bounds |= QRect(at, QSize(1, 1));
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint next(at.x() + dx, at.y() + dy);
+                        if (!area.contains(next))
+                            continue;
+                        const size_t index = size_t((next.y() - area.top()) * area.width() + next.x() - area.left());
+                        if (!seen[index] && inked(next.x(), next.y())) {
+                            seen[index] = true;
+                            todo.push_back(next);
+                        }
+                    }
+            }
+            pieces.push_back(piece);
+        }
+    return pieces;
+}
+
+TEST(CopybookPage, ToneMarksAndUmlautDotsStandApartInTheBandsTopSpace)
+{
+    // Marks are the pieces of ink that end above the band's second line: tone marks and the dots
+    // of ü. They must stand in the top space with at least 8 px of white above the second line,
+    // so a page scaled down for the screen, or a printout, keeps ǚ apart from ǔ.
+    struct Case {
+        const char *word;
+        int marks;
+    };
+    const Case cases[] = {{"女", 3}, {"旅", 3}, {"驴", 3}, {"绿", 3}, {"努", 1}, {"路", 1}, {"你", 1}};
+    constexpr size_t case_count = std::size(cases);
+    // Every row, each case on two or three rows: the bands' lines stand a little differently
+    // from row to row.
+    std::vector<std::string> words;
+    for (size_t row = 0; row < 20; ++row)
+        words.push_back(utf8_to_gbk(cases[row % case_count].word));
+    const QImage page = compose(words, false, true).picture;
+    for (size_t row = 0; row < 20; ++row) {
+        const Case &c = cases[row % case_count];
+        const size_t block = row % 10;
+        const QRect band(pinyin_anchor[row].x(), band_line1[block], 400, band_line3[block] - band_line1[block]);
+        int marks = 0;
+        for (const InkPiece &piece : ink_pieces(page, band)) {
+            if (piece.bounds.bottom() >= band_line2[block])
+                continue;
+            ++marks;
+            EXPECT_GE(piece.bounds.top(), band_line1[block] + 4) << c.word << " row " << row + 1 << ": mark on the top line";
+            EXPECT_LE(piece.bounds.bottom(), band_line2[block] - 9) << c.word << " row " << row + 1 << ": mark near the second line";
+        }
+        EXPECT_EQ(marks, c.marks) << c.word << " row " << row + 1;
     }
 }
 

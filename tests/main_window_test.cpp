@@ -125,7 +125,8 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem)
     EXPECT_EQ(tabs->tabBar()->font().pixelSize(), 12);
 
     // On the tabs the design counts from the tab control's corner, tab strip included.
-    for (const Placement &p : {Placement{u"超级列表框1", {8, 32, 792, 288}},
+    // The filter bar takes the top of the list's place; the list still ends at 320.
+    for (const Placement &p : {Placement{u"筛选条1", {8, 32, 792, 26}}, Placement{u"超级列表框1", {8, 62, 792, 258}},
                                Placement{u"编辑框_预打印文本", {8, 328, 792, 96}},
                                Placement{u"分组框1", {8, 424, 792, 144}}}) {
         QWidget *control = child<QWidget>(p.name);
@@ -390,5 +391,6 @@ TEST(StartUp, KaiFontNamesResolveToAnInstalledKaiFont)
                              QStringLiteral("KaiTi"), QStringLiteral("STKaiti"), QStringLiteral("LXGW WenKai")};
     for (const QString &family : {QStringLiteral("楷体"), QStringLiteral("KaiTi")})
         EXPECT_TRUE(kai.contains(QFontInfo(QFont(family)).family())) << QFontInfo(QFont(family)).family().toStdString();
-    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
+    // "Arial" is the pinyin face: Arial's metrics with every pinyin letter as a glyph.
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Arial"))).family(), pinyin_font_family());
 }

@@ -97,7 +97,7 @@ TEST(PinyinTable, KnownReadings)
         "还hái", "数shù", "爱ài", "愛ài", "八bā", "拔bá", "毐ǎi",
         // the program's own readings
         "行háng", "不bú", "觉jiào", "地dì", "为wéi", "分fèn", "只zhī", "吖ā", "傱shuǎn",
-        "厑ae", "乲cal", "硛ceok",
+        "厑ae", "乲cal", "硛ceok", "隽jùn",
         // everyday readings
         "子zǐ", "迹jì", "绩jì", "脊jǐ", "框kuàng", "肋lèi", "罗luó", "茸róng", "啥shá",
         "甚shèn", "萎wěi", "驯xùn", "帧zhēn", "著zhù", "卓zhuó", "卜bǔ", "佛fó", "嚼jiáo",

@@ -7,7 +7,12 @@
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -20,6 +25,15 @@ using namespace hemo;
 using test::wait_until;
 
 namespace {
+
+// Stands in for the desktop's file manager.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void record(const QUrl &url) { urls << url; }
+};
 
 // A preview over a run directory of its own, printing through Qt's PDF printer instead of a
 // person at the print dialog, with every message recorded.
@@ -91,7 +105,7 @@ TEST_F(PreviewOutput, ExportWritesTheNamedPdfBesideTheProgram)
     open("春天,夏天,秋天", true);
     click(QStringLiteral("导出PDF"));
     const QString path = QDir(run_directory_.path()).filePath(QStringLiteral("pdf/春天夏天秋.pdf"));
-    EXPECT_EQ(messages_, QStringList{QStringLiteral("导出成功！")});
+    EXPECT_EQ(messages_, QStringList{QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path)});
     EXPECT_EQ(test::read_pdf_facts(path).pages, 2);
 
     open("春天,夏天,秋天", false);
@@ -111,3 +125,30 @@ TEST_F(PreviewOutput, AFailedExportSaysWhyAndNeverSucceeds)
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("导出PDF失败"))) << messages_[0].toStdString();
 }
+
+TEST_F(PreviewOutput, TheExportMessageOpensTheFolder)
+{
+    UrlRecorder opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "record");
+    notifier_.set_sink({});  // the real box
+    open("春天", false);
+    click(QStringLiteral("导出PDF"));
+    QMessageBox *box = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<QMessageBox *>(widget); found && found->isVisible())
+            box = found;
+    ASSERT_NE(box, nullptr);
+    const QString path = QDir(run_directory_.path()).filePath(QStringLiteral("pdf/春天.pdf"));
+    EXPECT_EQ(box->text(), QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path));
+    QAbstractButton *open_folder = nullptr;
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("打开文件夹"))
+            open_folder = button;
+    ASSERT_NE(open_folder, nullptr);
+    open_folder->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toLocalFile(), QFileInfo(path).absolutePath());
+}
+
+#include "preview_output_test.moc"

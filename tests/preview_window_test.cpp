@@ -1,4 +1,5 @@
 #include "app/picture_box.h"
+#include "app/preview_geometry.h"
 #include "app/preview_scroll_bar.h"
 #include "app/preview_session.h"
 #include "app/preview_window.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
@@ -74,6 +76,8 @@ void turn_wheel(QWidget &target, int delta)
     QCoreApplication::instance()->notify(&target, &event);  // sendEvent would clear the mark
 }
 
+const QRect large_screen(0, 0, 1920, 1080);
+
 // A window that is shown and whose page 1 has arrived.
 struct OpenWindow {
     std::unique_ptr<hemo::PreviewWindow> window;
@@ -82,6 +86,7 @@ struct OpenWindow {
         : window(std::make_unique<hemo::PreviewWindow>(std::move(request), main_window, session))
     {
         window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->place_on_screen(large_screen);  // room for the designed size, whatever the test screen is
         window->show();
         EXPECT_TRUE(wait_until([this] { return !window->composing(); }));
     }
@@ -109,7 +114,7 @@ TEST(PreviewWindow, ButtonsAndPictureBoxesFollowTheDoubleSidedOption)
             if (action->isVisible())
                 shown << action->text();
         EXPECT_EQ(shown, (QStringList{QStringLiteral("打印第一页"), QStringLiteral("导出PDF"), QStringLiteral("缩小"),
-                                      QStringLiteral("放大"), QStringLiteral("关闭")}));
+                                      QStringLiteral("放大"), QStringLiteral("适合窗口"), QStringLiteral("关闭")}));
         EXPECT_TRUE(child<hemo::PictureBox>(*single, u"图片框1")->isVisible());
         EXPECT_FALSE(child<hemo::PictureBox>(*single, u"图片框2")->isVisible());
         EXPECT_FALSE(single->meanings_pending()) << "no meaning page to finish";
@@ -184,7 +189,7 @@ TEST(PreviewWindow, WheelCounterMovesThePagesAndSurvivesReopening)
         EXPECT_EQ(bar->position(), 0);
         EXPECT_EQ(box1->y(), 65);
     }
-    OpenWindow reopened(request(false), nullptr, &session);
+    OpenWindow reopened(request(true), nullptr, &session);
     // The counter fell below -1, so a notch away restarts from 0.
     turn_wheel(*reopened, 120);
     EXPECT_EQ(session.wheel_counter, -99);
@@ -211,11 +216,16 @@ TEST(PreviewWindow, HorizontalBarMovesThePagesSideways)
 {
     OpenWindow window(request(true));
     auto *bar = child<hemo::PreviewScrollBar>(*window, u"横向滚动条");
-    EXPECT_EQ(bar->maximum(), 3508);
-    EXPECT_EQ(child<hemo::PreviewScrollBar>(*window, u"纵向滚动条")->maximum(), 4960);
+    EXPECT_EQ(bar->maximum(), 1) << "the page fits beside the bar: nothing to scroll";
+    button(*window, u"放大")->trigger();
+    button(*window, u"放大")->trigger();  // 1387 wide
+    // The range ends where the page's right edge, with its margin, meets the vertical bar.
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框1")->geometry().right() + 1 + 16,
+              child<hemo::PreviewScrollBar>(*window, u"纵向滚动条")->x());
     bar->setValue(51);
     EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框1")->pos(), QPoint(16 - 50, 64));
-    EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框2")->pos(), QPoint(16 - 50, 776));
+    EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框2")->pos(), QPoint(16 - 50, 64 + 981 + 30));
 }
 
 TEST(PreviewWindow, ScrollBarsFollowTheWindowEdges)
@@ -223,16 +233,115 @@ TEST(PreviewWindow, ScrollBarsFollowTheWindowEdges)
     OpenWindow window(request(false));
     auto *vertical = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条");
     auto *horizontal = child<hemo::PreviewScrollBar>(*window, u"横向滚动条");
+    auto *status = window->status_line();
     const int toolbar_height = child<QToolBar>(*window, u"工具条")->height();
     for (QSize size : {QSize(1055, 910), QSize(700, 500), QSize(1400, 1000)}) {
         window->resize(size);
         QCoreApplication::processEvents();
+        // The status line takes the bottom edge; the bars lay out above it.
+        EXPECT_EQ(status->geometry(), QRect(0, size.height() - status->height(), size.width(), status->height()));
+        const int bottom = status->y();
         EXPECT_EQ(vertical->geometry(),
-                  QRect(size.width() - vertical->width(), toolbar_height, vertical->width(), size.height() - toolbar_height));
-        EXPECT_EQ(horizontal->geometry(), QRect(0, size.height() - horizontal->height(),
-                                                size.width() - vertical->width(), horizontal->height()));
+                  QRect(size.width() - vertical->width(), toolbar_height, vertical->width(), bottom - toolbar_height));
+        EXPECT_EQ(horizontal->geometry(),
+                  QRect(0, bottom - horizontal->height(), size.width() - vertical->width(), horizontal->height()));
     }
     EXPECT_LE(toolbar_height, 64) << "the toolbar leaves the first picture box uncovered";
+}
+
+TEST(PreviewWindow, ScrollingStopsAtTheEndOfTheLastPage)
+{
+    OpenWindow window(request(true));
+    auto *bar = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条");
+    auto *view_bottom = child<hemo::PreviewScrollBar>(*window, u"横向滚动条");
+    auto *box1 = child<hemo::PictureBox>(*window, u"图片框1");
+    auto *box2 = child<hemo::PictureBox>(*window, u"图片框2");
+    const auto last_page_end = [&] { return box2->geometry().bottom() + 1 + 16; };  // with its margin
+
+    for (int i = 0; i < 60; ++i)
+        turn_wheel(*window, -120);
+    EXPECT_EQ(bar->position(), bar->maximum());
+    EXPECT_EQ(last_page_end(), view_bottom->y()) << "the wheel stops where page 2 ends";
+    int notches_back = 0;
+    for (; box1->y() < 64 && notches_back < 100; ++notches_back)
+        turn_wheel(*window, 120);
+    EXPECT_LE(notches_back, bar->maximum() / 98 + 1);
+    turn_wheel(*window, 120);
+    EXPECT_EQ(box1->y(), 65) << "above the top the counter rests at 0, as before";
+
+    // The bar's range ends at the same place.
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(last_page_end(), view_bottom->y());
+    // Smaller pages, or a larger window, take a position beyond the new end back to it.
+    button(*window, u"缩小")->trigger();
+    EXPECT_LE(bar->position(), bar->maximum());
+    bar->setValue(bar->maximum());
+    window->resize(1055, 1200);
+    EXPECT_GE(view_bottom->y(), last_page_end());
+    EXPECT_EQ(bar->position(), bar->maximum());
+
+    // A single page that fits does not scroll at all.
+    OpenWindow single(request(false));
+    turn_wheel(*single, -120);
+    EXPECT_EQ(child<hemo::PictureBox>(*single, u"图片框1")->y(), 64);
+}
+
+TEST(PreviewWindow, FitToWindowScalesThePageToTheWidth)
+{
+    OpenWindow window(request(true));
+    button(*window, u"放大")->trigger();
+    for (const QSize size : {QSize(1055, 910), QSize(700, 600)}) {
+        window->resize(size);
+        button(*window, u"适合窗口")->trigger();
+        const int width = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条")->x() - 2 * 16;
+        EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框1")->geometry(), QRect(16, 64, width, width * 2480 / 3508));
+        EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框2")->size(), QSize(width, width * 2480 / 3508));
+        EXPECT_EQ(child<hemo::PreviewScrollBar>(*window, u"横向滚动条")->maximum(), 1) << "nothing left to the side";
+    }
+}
+
+TEST(PreviewWindow, OpensInsideASmallScreenCentred)
+{
+    // A 1366 x 768 screen with a 40-pixel panel at the bottom.
+    const QRect available(0, 0, 1366, 728);
+    OpenWindow window(request(true));
+    window->place_on_screen(available);
+    const QRect outer = window->frameGeometry();  // shown, the window's real frame is known
+    EXPECT_TRUE(available.contains(outer)) << "the lower edge and the horizontal bar stay on the screen";
+    EXPECT_EQ(window->width(), 1055) << "as wide as designed where the screen allows";
+    EXPECT_LE(std::abs(outer.center().x() - available.center().x()), 1);
+    EXPECT_TRUE(child<hemo::PreviewScrollBar>(*window, u"横向滚动条")->geometry().bottom() < window->height());
+
+    // Opened the ordinary way, on the test platform's own small screen.
+    hemo::PreviewWindow plain(request(false));
+    plain.show();
+    EXPECT_TRUE(plain.screen()->availableGeometry().contains(plain.frameGeometry()));
+
+    struct ScreenCase {
+        QRect available;
+        QSize client;
+    };
+    const ScreenCase screens[] = {
+        {{0, 0, 1920, 1080}, {1055, 910}},
+        {{0, 0, 1366, 728}, {1055, 692}},
+        {{0, 0, 1024, 738}, {1016, 702}},
+        {{1920, 30, 1280, 994}, {1055, 910}},  // a second screen, panel on top
+    };
+    const QMargins frame(4, 32, 4, 4);
+    for (const ScreenCase &c : screens) {
+        const QRect client = hemo::window_geometry_on_screen(QSize(1055, 910), frame, c.available);
+        EXPECT_EQ(client.size(), c.client);
+        EXPECT_TRUE(c.available.contains(client.marginsAdded(frame)));
+        EXPECT_LE((client.marginsAdded(frame).center() - c.available.center()).manhattanLength(), 2);
+    }
+}
+
+TEST(PreviewWindow, StatusLineTellsHowManyWordsWereLeftOut)
+{
+    EXPECT_TRUE(OpenWindow(request(false, 20))->status_line()->currentMessage().isEmpty());
+    const QString said = OpenWindow(request(false, 23))->status_line()->currentMessage();
+    EXPECT_TRUE(said.contains(QStringLiteral("另有3个字词没有生成"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("hemo-sheets"))) << said.toStdString();
 }
 
 TEST(PreviewWindow, ShowsTheComposedPageSmoothlyScaled)

@@ -65,6 +65,23 @@ TEST(PrintRequest, RefusesBlankTextAndTheHint)
     EXPECT_FALSE(contains_print_hint(gbk("最大打印数")));
 }
 
+TEST(PrintRequest, WordsTypedNextToTheHintArePrintedWithoutIt)
+{
+    const SplitCase cases[] = {
+        {"最大打印数量20行字词,字词之间用逗号隔开春天,夏天", "春天/夏天", "春天夏天"},
+        {"秋天,最大打印数量20行字词,字词之间用逗号隔开", "秋天", "秋天"},
+        {"最大打印数量20行字词,字词之间用逗号隔开 , 冬天", "/ 冬天", " 冬天"},
+    };
+    for (const SplitCase &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto request = make_print_request(gbk(c.text));
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(joined_utf8(request->print_words), c.words);
+        EXPECT_EQ(codec::gbk_to_utf8(request->export_name), c.export_name);
+    }
+    EXPECT_FALSE(make_print_request(gbk("最大打印数量20行字词,字词之间用逗号隔开\u3000 ")).has_value());
+}
+
 TEST(PrintRequest, ExportNameIsCutAtACharacterBoundary)
 {
     // Ten bytes would end in the middle of 秋: the name stops before it.
@@ -80,7 +97,11 @@ TEST(PrintRequest, ExportNameIsSafeAsAFileName)
         {"a:b*c?d\"e", "abcde"},
         {"<a>|b", "ab"},
         {"a\r\nb\x01" "c", "abc"},
-        {"...", "."},
+        // A leading dot would hide the file: "." must not become "..pdf".
+        {"...", "字帖"},
+        {".", "字帖"},
+        {". .春天", " .春天"},
+        {".春天.", "春天."},
         {"/", "字帖"},
         {"\\ \\", "字帖"},
         // 乗 (81 5C) and 亅 (81 7C) end in the bytes of "\" and "|" and must stay whole.

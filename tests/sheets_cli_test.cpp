@@ -42,12 +42,15 @@ QProcessEnvironment tool_environment(const std::string &dictionary_url)
     return environment;
 }
 
-ToolRun run_sheets_tool(const QStringList &arguments, const std::string &dictionary_url = tool_place().dictionary.base_url())
+ToolRun run_sheets_tool(const QStringList &arguments, QString *output = nullptr,
+                        const std::string &dictionary_url = tool_place().dictionary.base_url())
 {
     QProcess process;
     process.setProcessEnvironment(tool_environment(dictionary_url));
     process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), arguments);
     process.waitForFinished(120000);
+    if (output)
+        *output = QString::fromUtf8(process.readAllStandardOutput());
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError())};
 }
@@ -179,7 +182,7 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
                                                         dir.filePath(name + QStringLiteral(".pdf")),
                                                         QStringLiteral("--png-dir"), pngs, QStringLiteral("--meanings")} +
                                                 extra,
-                                            url);
+                                            nullptr, url);
         EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
         return std::make_pair(run.errors, QImage(QDir(pngs).filePath(QStringLiteral("sheet-1-page-2.png"))));
     };
@@ -205,7 +208,22 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
     const ToolRun unknown = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("日月"), QStringLiteral("--pdf"),
                                              dir.filePath(QStringLiteral("unknown.pdf")), QStringLiteral("--meanings"),
                                              QStringLiteral("--offline")},
-                                            nowhere);
+                                            nullptr, nowhere);
     EXPECT_EQ(unknown.exit_code, 0);
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("1 个字词未查到释义"))) << unknown.errors.toStdString();
+
+TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("never.pdf"));
+    QString output;
+    const ToolRun run = run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--pdf"), pdf,
+                                         QStringLiteral("--words"),
+                                         QStringLiteral("行走,音乐,觉得,为了,只有,孩子,妈妈,一会儿,不来,行")},
+                                        &output);
+    EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    EXPECT_EQ(output, QStringLiteral("行走\txíng zǒu\n音乐\tyīn yuè\n觉得\tjué de\n为了\twèi le\n只有\tzhǐ yǒu\n"
+                                     "孩子\thái zi\n妈妈\tmā ma\n一会儿\tyí huìr\n不来\tbù lái\n行\tháng\n"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--words"), QStringLiteral("  ")}).exit_code, 1);
 }

@@ -3,6 +3,8 @@
 
 #include "app/main_window.h"
 #include "config/run_directory.h"
+#include "support/text/codec.h"
+#include "wordlist/word_list_file.h"
 #include "wordlist/word_list_loader.h"
 
 #include <QAbstractItemModel>
@@ -91,4 +93,37 @@ TEST(WordList, ShippedListLoadsCompletely)
                                           QStringLiteral("二年级|上册"), QStringLiteral("二年级|下册")};
     for (const QString &part : grades_and_terms)
         EXPECT_FALSE(loaded.rows.filter(part).isEmpty()) << part.toStdString();
+}
+
+TEST(WordListFile, EncodingIsUtf8OnlyWhenItReadsAsAWordList)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const auto gbk = [](const char *utf8) { return codec::utf8_to_gbk(utf8); };
+    struct EncodingCase {
+        const char *what;
+        std::string bytes;
+        const char *reads_as;  // UTF-8
+    };
+    const EncodingCase cases[] = {
+        // GBK that is well-formed UTF-8 too.
+        {"GBK as Cyrillic", gbk("1|1|1|1|1|小学"), "1|1|1|1|1|小学"},
+        {"GBK as Greek", gbk("为习"), "为习"},
+        {"GBK as Latin-1", gbk("么卢"), "么卢"},
+        {"GBK as a pinyin letter alone", gbk("猫"), "猫"},
+        {"GBK, not UTF-8", gbk("统编版|一年级|上册"), "统编版|一年级|上册"},
+        // Real UTF-8.
+        {"UTF-8 Chinese", "统编版|一年级|上册|识字1|1|天", "统编版|一年级|上册|识字1|1|天"},
+        {"UTF-8 with pinyin", "绿|lǜ|ā|é", "绿|lǜ|ā|é"},
+        {"UTF-8 full-width punctuation", "春天，夏天。", "春天，夏天。"},
+        {"UTF-8 with a byte-order mark", bom + "小学", "小学"},
+        {"byte-order mark before Latin-1", bom + "é", "é"},
+        {"ASCII", "a|b|c|d|e|f", "a|b|c|d|e|f"},
+    };
+    for (const EncodingCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(codec::gbk_to_utf8(word_list_to_gbk(c.bytes)), c.reads_as);
+    }
+    // Characters GBK cannot hold (Hangul) or Latin-1 beside Chinese: the bytes stay as they are.
+    for (const std::string &bytes : {std::string("天한"), std::string("天é×")})
+        EXPECT_EQ(word_list_to_gbk(bytes), bytes);
 }

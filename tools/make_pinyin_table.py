@@ -12,7 +12,11 @@ immediately followed by its toned reading and an ASCII comma (the last one too).
 Entries are ordered by syllable, then tone (neutral, 1-4), then GBK code, so the
 output is the same on every run.
 
-Usage: tools/make_pinyin_table.py [--unihan PATH] [--output PATH]
+It also writes data/pinyin_everyday.txt in the same format: the everyday reading of each
+character whose table reading is one of the program's fixed readings below (行xíng where
+the table has 行háng). Words of two or more characters read their characters that way.
+
+Usage: tools/make_pinyin_table.py [--unihan PATH] [--output PATH] [--everyday PATH]
 """
 
 import argparse
@@ -29,11 +33,13 @@ DEFAULT_SOURCES = [
 ]
 REPO = pathlib.Path(__file__).resolve().parent.parent
 DEFAULT_OUTPUT = REPO / "data" / "pinyin_table.txt"
+DEFAULT_EVERYDAY_OUTPUT = REPO / "data" / "pinyin_everyday.txt"
 
 # The readings this program has always printed for these characters, which differ from
-# Unihan's first kMandarin value (厑ae, 乲cal and 硛ceok are non-standard but kept as printed).
+# Unihan's first kMandarin value (厑ae, 乲cal and 硛ceok are non-standard but kept as printed;
+# 隽 is read jùn like the other jun4 characters).
 PROGRAM_READINGS = (
-    "行háng 不bú 觉jiào 地dì 为wéi 分fèn 只zhī 吖ā 傱shuǎn 厑ae 乲cal 硛ceok"
+    "行háng 不bú 觉jiào 地dì 为wéi 分fèn 只zhī 吖ā 傱shuǎn 厑ae 乲cal 硛ceok 隽jùn"
 )
 
 # Unihan gives these common characters a dated, bound-form or neutral reading that a
@@ -116,9 +122,9 @@ def sort_key(reading, code):
     return (syllable, tone, code)
 
 
-def build_entries(mandarin):
+def build_entries(mandarin, fixed=PROGRAM_READINGS):
     overrides = {}
-    for text in (PROGRAM_READINGS, EVERYDAY_READINGS, PLAIN_LETTER_READINGS):
+    for text in (fixed, EVERYDAY_READINGS, PLAIN_LETTER_READINGS):
         overrides.update(parse_overrides(text))
     ideographs = gbk_ideographs()
     unknown = set(overrides) - set(ideographs)
@@ -152,6 +158,14 @@ def check(entries):
         sys.exit("\n".join(problems))
 
 
+def everyday_entries(mandarin, table_entries):
+    """Entries of the characters whose everyday reading differs from their fixed one."""
+    table = dict(table_entries)
+    fixed = {character.encode("gbk") for character in parse_overrides(PROGRAM_READINGS)}
+    return [(code, reading) for code, reading in build_entries(mandarin, fixed="")
+            if code in fixed and table[code] != reading]
+
+
 def encode(entries):
     return b"".join(code + reading.encode("gbk") + b"," for code, reading in entries)
 
@@ -160,16 +174,21 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--unihan", help="Unihan_Readings.txt(.bz2) or Unihan.zip")
     parser.add_argument("--output", default=str(DEFAULT_OUTPUT))
+    parser.add_argument("--everyday", default=str(DEFAULT_EVERYDAY_OUTPUT))
     args = parser.parse_args()
     source = args.unihan or next((p for p in DEFAULT_SOURCES if pathlib.Path(p).exists()), None)
     if not source:
         sys.exit("Unihan_Readings.txt not found; install unicode-data or pass --unihan")
-    entries = build_entries(read_mandarin(source))
+    mandarin = read_mandarin(source)
+    entries = build_entries(mandarin)
     check(entries)
     table = encode(entries)
     output = pathlib.Path(args.output)
     output.write_bytes(table)
     print(f"{output}: {len(entries)} entries, {len(table)} bytes")
+    everyday = everyday_entries(mandarin, entries)
+    pathlib.Path(args.everyday).write_bytes(encode(everyday))
+    print(f"{args.everyday}: {len(everyday)} entries")
 
 
 if __name__ == "__main__":

@@ -23,10 +23,10 @@ packages=(
   xvfb xauth poppler-utils unicode-data openssl python3 bzip2
   # the Debian package and its tests: file (for dpkg-shlibdeps), desktop entry and metainfo validators
   file desktop-file-utils appstream
+  # pinyin face: Arimo, Arial's metric twin with every pinyin letter (ǖ ǘ ǚ ǜ) as a glyph
+  fonts-croscore
   # the meaning cache: SQLite through Qt SQL
   libqt6sql6-sqlite
-  # the meaning page's Latin face: every pinyin letter, ǖ ǘ ǚ ǜ included
-  fonts-dejavu-core
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // the same page and export code as the desktop program.
 
 #include "config/run_directory.h"
+#include "cli/pinyin_listing.h"
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
 #include "config/folders.h"
@@ -31,8 +32,13 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << hemo::sheets_usage();
         return hemo::sheets_done;
     }
+    if (parsed.options->print_pinyin) {
+        QTextStream out(stdout);
+        return hemo::print_pinyin(*parsed.options, out, errors);
+    }
     const QString directory = hemo::run_directory();
     const hemo::MeaningOptions meanings =
-        parsed.options->lookup_meanings ? hemo::meaning_options_from(hemo::load_settings(hemo::settings_folder(directory))) : hemo::MeaningOptions{};
+        parsed.options->lookup_meanings ? hemo::meaning_options_from(hemo::load_settings(hemo::settings_folder(directory)))
+                                        : hemo::MeaningOptions{};
     return hemo::run_sheets(*parsed.options, directory, errors, meanings);
 }
