@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -103,7 +104,9 @@ TEST_F(MeaningPreview, PageTwoIsFilledInRowOrderAndFailuresAreCounted)
     EXPECT_TRUE(has_ink(page2, QRect(1796, 80, 300, 40))) << "word 11 at the top of the right half";
     EXPECT_FALSE(has_ink(page2, QRect(1796, 80 + 3 * 40, 1640, 2340 - 3 * 40))) << "nothing below word 11";
     EXPECT_FALSE(progress(*window)->isVisible());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("打印预览  --  1 个字词未查到释义"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("打印预览"));
+    EXPECT_EQ(window->findChild<QStatusBar *>(QStringLiteral("状态栏"))->currentMessage(),
+              QStringLiteral("1 个字词未查到释义"));
     EXPECT_EQ(dictionary_.malformed_requests(), 0);
     EXPECT_EQ(dictionary_.requests().size(), 11u);
 

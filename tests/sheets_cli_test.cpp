@@ -211,6 +211,7 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
                                             nullptr, nowhere);
     EXPECT_EQ(unknown.exit_code, 0);
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("1 个字词未查到释义"))) << unknown.errors.toStdString();
+}
 
 TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)
 {
