@@ -10,6 +10,7 @@
 #include "config/folders.h"
 #include "copybook/print_request.h"
 #include "config/settings.h"
+#include "meaning/meaning_source.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -91,7 +92,8 @@ private:
     Settings settings_;
     Notifier notifier_;
     PageOutput page_output_{notifier_, pdf_export_folder()};
-    PreviewSession preview_session_{0, &page_output_};
+    MeaningOptions meaning_options_ = meaning_options_from(settings_);  // after settings_
+    PreviewSession preview_session_{0, &page_output_, &meaning_options_};
     WordListModel *model_ = nullptr;
     WordListFilter *filter_ = nullptr;  // between the model and the list view
     WordListLoader *loader_ = nullptr;

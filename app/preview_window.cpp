@@ -6,12 +6,13 @@
 #include "app/preview_icons.h"
 #include "app/preview_scroll_bar.h"
 #include "copybook/page_backgrounds.h"
+#include "meaning/meaning_source.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -33,6 +34,17 @@ QString dropped_words_message(size_t dropped)
     return QStringLiteral("只生成了前%1个字词，另有%2个字词没有生成；命令行工具 hemo-sheets 可生成全部字词。")
         .arg(copybook_word_limit)
         .arg(dropped);
+}
+
+QString failed_lookups_message(int failed)
+{
+    return QStringLiteral("%1 个字词未查到释义").arg(failed);
+}
+
+// The words page 2 looks up: those on page 1.
+std::vector<std::string> page_words(const std::vector<std::string> &print_words)
+{
+    return {print_words.begin(), print_words.begin() + std::ptrdiff_t(std::min(print_words.size(), copybook_word_limit))};
 }
 
 }  // namespace
@@ -61,10 +73,11 @@ PreviewWindow::PreviewWindow(PrintRequest request, QWidget *main_window, Preview
     status_line_ = make_status_line();
     if (request_.print_words.size() > copybook_word_limit)
         status_line_->showMessage(dropped_words_message(request_.print_words.size() - copybook_word_limit));
-    meaning_timer_ = new QTimer(this);
-    meaning_timer_->setObjectName(QStringLiteral("时钟1"));
-    meaning_timer_->setSingleShot(true);
-    connect(meaning_timer_, &QTimer::timeout, this, &PreviewWindow::render_meaning_texts);
+    lookup_progress_ = new QLabel(picture_box2_);
+    lookup_progress_->setObjectName(QStringLiteral("标签_查询进度"));
+    lookup_progress_->setAlignment(Qt::AlignCenter);
+    lookup_progress_->setStyleSheet(QStringLiteral("font-size: 24px; color: #333333;"));
+    lookup_progress_->hide();
 
     if (main_window_)
         main_window_->setEnabled(false);
@@ -163,6 +176,8 @@ void PreviewWindow::place_picture_boxes()
     if (request_.lookup_meanings) {
         picture_box2_base_ = picture_box_origin + QPoint(0, picture_box1_->height() + page_gap);
         picture_box2_->setGeometry(QRect(picture_box2_base_, picture_box1_->size()));
+        // Across the top of page 2, which shows below page 1 when the window opens.
+        lookup_progress_->setGeometry(0, 0, picture_box2_->width(), std::min(picture_box2_->height(), 100));
     }
 }
 
@@ -231,9 +246,9 @@ void PreviewWindow::fit_to_window()
 void PreviewWindow::run_toolbar_button(int index)
 {
     switch (index) {
-    case 0: print({page1_picture_}); break;
-    case 1: print({page2_picture_}); break;
-    case 2: print(both_pages()); break;
+    case 0: print({page1_picture_}, false); break;
+    case 1: print({page2_picture_}, true); break;
+    case 2: print(both_pages(), request_.lookup_meanings); break;
     case 3: export_pdf(); break;
     case 4: zoom(false); break;
     case 5: zoom(true); break;
@@ -290,18 +305,49 @@ void PreviewWindow::moveEvent(QMoveEvent *event)
 
 void PreviewWindow::start_composition()
 {
-    CopybookInput input{request_.print_words, request_.tracing, request_.show_pinyin, {}};
-    // Page 2's meaning lookups join here, as input.lookup_meaning, when request_.lookup_meanings.
+    CopybookInput input{request_.print_words, request_.tracing, request_.show_pinyin};
     composer_.start(std::move(input), this, [this](ComposedPage page) { show_composed_page(std::move(page)); });
+    if (request_.lookup_meanings)
+        start_meaning_lookups();
+}
+
+void PreviewWindow::start_meaning_lookups()
+{
+    const MeaningOptions options = session_.meanings ? *session_.meanings : MeaningOptions{};
+    std::vector<std::string> words = page_words(request_.print_words);
+    show_lookup_progress(0, int(words.size()));
+    meaning_composer_.start(
+        std::move(words), options, this, [this](int done, int total) { show_lookup_progress(done, total); },
+        [this](ComposedMeaningPage page) { show_meaning_page(std::move(page)); });
 }
 
 void PreviewWindow::show_composed_page(ComposedPage page)
 {
     page1_picture_ = std::move(page.picture);
     picture_box1_->set_picture(page1_picture_);
-    if (request_.lookup_meanings)
-        meaning_timer_->start(500);
     Q_EMIT page1_shown();
+}
+
+void PreviewWindow::show_lookup_progress(int done, int total)
+{
+    if (!meanings_pending() && done > 0)
+        return;  // a late report after the page came
+    lookup_progress_->setText(QStringLiteral("正在查询字词意思… %1/%2").arg(done).arg(total));
+    lookup_progress_->show();
+}
+
+// Page 2 is shown; how many words have no meaning goes on the status line, after what is there.
+void PreviewWindow::show_meaning_page(ComposedMeaningPage page)
+{
+    lookup_progress_->hide();
+    page2_picture_ = std::move(page.picture);
+    picture_box2_->set_picture(page2_picture_);
+    if (page.texts.failed > 0) {
+        const QString before = status_line_->currentMessage();
+        const QString failed = failed_lookups_message(page.texts.failed);
+        status_line_->showMessage(before.isEmpty() ? failed : before + QStringLiteral("；") + failed);
+    }
+    Q_EMIT page2_shown();
 }
 
 std::vector<QImage> PreviewWindow::both_pages() const
@@ -312,11 +358,11 @@ std::vector<QImage> PreviewWindow::both_pages() const
     return pages;
 }
 
-void PreviewWindow::print(const std::vector<QImage> &pages)
+void PreviewWindow::print(const std::vector<QImage> &pages, bool with_page2)
 {
     if (!session_.output)
         return;
-    if (composing())
+    if (composing() || (with_page2 && meanings_pending()))
         session_.output->report_pages_not_ready();
     else
         session_.output->print_pages(pages, this);
@@ -326,13 +372,10 @@ void PreviewWindow::export_pdf()
 {
     if (!session_.output)
         return;
-    if (composing())
+    if (composing() || meanings_pending())
         session_.output->report_pages_not_ready();
     else
         session_.output->export_pdf(both_pages(), request_.export_name);
 }
-
-// Lays out the meaning texts on page 2; comes with the meaning page.
-void PreviewWindow::render_meaning_texts() {}
 
 }  // namespace hemo

@@ -5,6 +5,7 @@
 // Page 1 is composed on a worker thread (PageComposer); closing the window while it works stops
 // it before its next word and waits for it.
 
+#include "app/meaning_composer.h"
 #include "app/page_composer.h"
 #include "app/preview_session.h"
 #include "copybook/copybook_page.h"
@@ -15,8 +16,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QLabel;
 class QStatusBar;
-class QTimer;
 class QToolBar;
 
 namespace hemo {
@@ -39,6 +40,8 @@ public:
     const QImage &page2_picture() const { return page2_picture_; }
     // Whether page 1 is still being composed.
     bool composing() const { return composer_.running(); }
+    // Whether page 2's lookups or its composition are still under way.
+    bool meanings_pending() const { return meaning_composer_.running(); }
 
     // Toolbar button `index` (0 to 7, see preview_icons.h) was clicked.
     void run_toolbar_button(int index);
@@ -53,6 +56,8 @@ public:
 signals:
     // Page 1 is composed and shown in the first picture box.
     void page1_shown();
+    // Page 2 is composed from the looked-up meanings and shown in the second picture box.
+    void page2_shown();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -76,12 +81,14 @@ private:
     void update_scroll_ranges();
 
     void start_composition();
+    void start_meaning_lookups();
     void show_composed_page(ComposedPage page);
-    void render_meaning_texts();
+    void show_lookup_progress(int done, int total);
+    void show_meaning_page(ComposedMeaningPage page);
 
-    // Printing and PDF export of the pages as they are; refused while page 1 is composed.
+    // Printing and PDF export of the pages as they are; refused while a page they take is composed.
     std::vector<QImage> both_pages() const;
-    void print(const std::vector<QImage> &pages);
+    void print(const std::vector<QImage> &pages, bool with_page2);
     void export_pdf();
 
     PrintRequest request_;
@@ -95,7 +102,7 @@ private:
     PictureBox *picture_box1_ = nullptr;
     PictureBox *picture_box2_ = nullptr;
     QStatusBar *status_line_ = nullptr;
-    QTimer *meaning_timer_ = nullptr;
+    QLabel *lookup_progress_ = nullptr;  // over page 2 while its meanings are looked up
 
     // Where the picture boxes stand with both scroll bars at their minimum.
     QPoint picture_box1_base_;
@@ -105,7 +112,9 @@ private:
 
     QImage page1_picture_;
     QImage page2_picture_;
-    PageComposer composer_;  // declared last, destroyed first: its worker stops before the rest goes
+    // Declared last, destroyed first: their workers stop before the rest goes.
+    PageComposer composer_;
+    MeaningComposer meaning_composer_;
 };
 
 }  // namespace hemo

@@ -34,13 +34,14 @@ SheetsExit run_dictation_audio(const SheetsOptions &options, QTextStream &errors
     return sheets_done;
 }
 
-SheetsExit run_sheets_tool(const SheetsOptions &options, const QString &run_directory, QTextStream &errors)
+SheetsExit run_sheets_tool(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
+                           const MeaningOptions &meanings)
 {
     if (!options.dictation_audio.isEmpty()) {
         if (const SheetsExit exit = run_dictation_audio(options, errors); exit != sheets_done)
             return exit;
     }
-    return options.wants_sheets() ? run_sheets(options, run_directory, errors) : sheets_done;
+    return options.wants_sheets() ? run_sheets(options, run_directory, errors, meanings) : sheets_done;
 }
 
 }  // namespace hemo

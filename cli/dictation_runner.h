@@ -12,6 +12,7 @@ namespace hemo {
 SheetsExit run_dictation_audio(const SheetsOptions &options, QTextStream &errors);
 
 // What the command line asked for: the dictation audio, the sheets, or both.
-SheetsExit run_sheets_tool(const SheetsOptions &options, const QString &run_directory, QTextStream &errors);
+SheetsExit run_sheets_tool(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
+                           const MeaningOptions &meanings = {});
 
 }  // namespace hemo

@@ -62,6 +62,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.lookup_meanings;
     if (name == QStringLiteral("--raster"))
         return &options.raster;
+    if (name == QStringLiteral("--offline"))
+        return &options.offline;
     if (name == QStringLiteral("--print-pinyin"))
         return &options.print_pinyin;
     return nullptr;
@@ -133,7 +135,9 @@ QString sheets_usage()
         "  --png-dir DIR      also write every page as sheet-<n>-page-<1|2>.png (3508 x 2480)\n"
         "  --no-tracing       no grey tracing copies\n"
         "  --no-pinyin        no pinyin above the rows\n"
-        "  --meanings         add the meaning page (page 2) to every sheet\n"
+        "  --meanings         add the meaning page (page 2) to every sheet, looked up in the\n"
+        "                     dictionary service set in hemo.ini (answers are cached)\n"
+        "  --offline          with --meanings: take meanings from the cache only, no network\n"
         "  --dictation-audio FILE.wav\n"
         "                     write the word-by-word dictation of the words as WAV (local voice);\n"
         "                     sheets are then made only when --pdf or --png-dir is given too\n"

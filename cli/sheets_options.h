@@ -17,6 +17,7 @@ struct SheetsOptions {
     bool show_pinyin = true;
     bool lookup_meanings = false;
     bool raster = false;  // --raster: one JPEG picture per PDF page instead of vector pages
+    bool offline = false;  // --offline: meanings from the cache only, no network
     bool help = false;
     bool print_pinyin = false;  // --print-pinyin: "word<TAB>pinyin" lines on stdout, no pages
     // --dictation-audio: write the word-by-word dictation there as WAV (local voice); the

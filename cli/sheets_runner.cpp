@@ -1,6 +1,7 @@
 #include "cli/sheets_runner.h"
 
 #include "cli/png_file.h"
+#include "cli/sheets_meanings.h"
 #include "cli/sheets_words.h"
 #include "config/folders.h"
 #include "copybook/copybook_page.h"
@@ -8,6 +9,7 @@
 #include "copybook/sheet_pages.h"
 #include "copybook/unprintable_characters.h"
 #include "copybook/vector_pdf.h"
+#include "meaning/meaning_page.h"
 
 #include <QDir>
 
@@ -168,6 +170,21 @@ std::vector<SheetRequest> sheet_requests(const SheetsWords &words, const SheetsO
     return sheets;
 }
 
+// Looks up every sheet's meanings (cache first, then the service) before any sheet is composed,
+// and gives each sheet the painting of its page-2 texts.
+void add_meanings(std::vector<SheetRequest> &sheets, MeaningOptions source, bool offline, QTextStream &errors)
+{
+    source.offline = source.offline || offline;
+    std::vector<std::vector<std::string>> words;
+    for (const SheetRequest &sheet : sheets)
+        words.push_back(sheet.words);
+    std::vector<MeaningTexts> texts = look_up_sheet_meanings(words, source, errors);
+    for (size_t i = 0; i < sheets.size(); ++i)
+        sheets[i].paint_meaning_texts = [meanings = std::move(texts[i])](QPainter &painter) {
+            paint_meaning_texts(painter, meanings.meanings_left, meanings.meanings_right);
+        };
+}
+
 // Why a vector PDF of these sheets would pass the engine's offsets; empty when it fits. Asked
 // before any work, so nothing is composed in vain and no broken file is ever written.
 QString vector_size_refusal(const std::vector<SheetRequest> &sheets, const SheetsOptions &options)
@@ -187,7 +204,8 @@ std::optional<SheetsWords> read_words(const SheetsOptions &options)
 
 }  // namespace
 
-SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors)
+SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
+                      const MeaningOptions &meanings)
 {
     const std::optional<SheetsWords> words = read_words(options);
     if (!words) {
@@ -210,11 +228,13 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
         return sheets_failed;
     }
 
-    const std::vector<SheetRequest> sheets = sheet_requests(*words, options);
+    std::vector<SheetRequest> sheets = sheet_requests(*words, options);
     if (const QString refusal = vector_size_refusal(sheets, options); !refusal.isEmpty()) {
         errors << refusal << QLatin1Char('\n');
         return sheets_failed;
     }
+    if (options.lookup_meanings)
+        add_meanings(sheets, meanings, options.offline, errors);
     SheetsPdf document(pdf_path, options.raster);
     QString failure;
     make_sheets_in_order(sheets, {options.png_dir, options.raster}, [&](size_t index, SheetOutput &sheet) {

@@ -58,6 +58,12 @@ QString apply(Settings &settings, const QByteArray &section, const QByteArray &k
         (key == "speech" ? settings.speech_base_url : settings.dictionary_base_url) = *url;
     } else if (name == "services/extra_ca_file") {
         settings.extra_ca_file = QString::fromUtf8(value);
+    } else if (name == "services/meaning_cache_days") {
+        bool ok = false;
+        const int days = value.toInt(&ok);
+        if (!ok || days < 0)
+            return QStringLiteral("\"%1\" is not a number of days (0 or more)").arg(QString::fromUtf8(value));
+        settings.meaning_cache_days = days;
     } else if (name == "interface/show_dictation_button") {
         const auto flag = parse_flag(value);
         if (!flag)
@@ -79,6 +85,7 @@ constexpr Override overrides[] = {
     {"HEMO_DICTIONARY_URL", "services", "dictionary"},
     {"HEMO_SPEECH_URL", "services", "speech"},
     {"HEMO_EXTRA_CA_FILE", "services", "extra_ca_file"},
+    {"HEMO_MEANING_CACHE_DAYS", "services", "meaning_cache_days"},
     {"HEMO_SHOW_DICTATION_BUTTON", "interface", "show_dictation_button"},
 };
 

@@ -10,6 +10,8 @@
 //   speech = http://tts.local:8080
 //   ; HEMO_EXTRA_CA_FILE
 //   extra_ca_file = /etc/hemo/ca.pem
+//   ; HEMO_MEANING_CACHE_DAYS (0: no meaning cache)
+//   meaning_cache_days = 30
 //   [interface]
 //   ; HEMO_SHOW_DICTATION_BUTTON
 //   show_dictation_button = false
@@ -31,6 +33,7 @@ struct Settings {
     std::string speech_base_url;  // empty: no speech service
     QString extra_ca_file;        // empty: the system's certificates only
     std::string extra_ca_certificates;  // that file's PEM text, read once by load_settings
+    int meaning_cache_days = 30;  // age up to which a cached meaning is used unasked; 0: no cache
     bool show_dictation_button = true;
 
     // The dictation button shows whenever a voice is at hand, the local one or a configured

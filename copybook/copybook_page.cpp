@@ -88,20 +88,6 @@ CellTextDrawer text_drawer(QPainter &painter, GlyphStamps *stamps)
     };
 }
 
-// "【i】meaning", the entry of row i on page 2.
-std::string meaning_entry(size_t row, const std::string &meaning)
-{
-    return "\xA1\xBE" + std::to_string(row) + "\xA1\xBF" + meaning;
-}
-
-// The one place where page 2's lookups happen, in row order.
-void collect_meanings(ComposedPage &page, const CopybookInput &input, const std::atomic<bool> *stop)
-{
-    const size_t count = std::min(input.words.size(), copybook_word_limit);
-    for (size_t i = 0; i < count && !(stop && stop->load()); ++i)
-        (i < 10 ? page.meanings_left : page.meanings_right) += meaning_entry(i + 1, input.lookup_meaning(input.words[i]));
-}
-
 }  // namespace
 
 QFont copybook_character_font()
@@ -168,10 +154,6 @@ ComposedPage compose_copybook_page(const CopybookInput &input, const std::atomic
         QPainter painter(&page.picture);
         GlyphStamps stamps(copybook_character_font());
         page.complete = paint_copybook_words(painter, input, &stamps, stop);
-    }
-    if (page.complete && input.lookup_meaning) {
-        collect_meanings(page, input, stop);
-        page.complete = !(stop && stop->load());
     }
     return page;
 }

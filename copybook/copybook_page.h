@@ -4,7 +4,8 @@
 // optionally with the word's pinyin above the row.
 //
 // Composition runs on a worker thread and touches nothing but its own image, so a window may
-// start it and simply drop the result if it has closed meanwhile.
+// start it and simply drop the result if it has closed meanwhile. Page 2's meanings are looked
+// up apart from it (meaning/), so page 1 never waits for the network.
 
 #include <QFont>
 #include <QImage>
@@ -12,31 +13,21 @@
 class QPainter;
 
 #include <atomic>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace hemo {
-
-// The meaning text of one GBK word, for page 2 (may block on the network; empty on failure).
-using MeaningLookup = std::function<std::string(std::string_view word)>;
 
 struct CopybookInput {
     std::vector<std::string> words;  // GBK; only the first 20 are drawn
     bool tracing = false;            // fill each row to 12 cells, repeating the word in grey
     bool show_pinyin = false;        // the word's pinyin line above its row
-    // Page 2's lookups: when set, each drawn word's meaning is fetched in turn while the page is
-    // composed and collected into ComposedPage's meaning texts.
-    MeaningLookup lookup_meaning;
 };
 
 struct ComposedPage {
     QImage picture;               // 3508 x 2480, the copybook background with the words on it
     bool words_dropped = false;   // more than 20 words came in; the rest are not on the page
     bool complete = false;        // false when the stop flag ended the composition early
-    std::string meanings_left;    // GBK "【i】meaning" entries of rows 1 to 10
-    std::string meanings_right;   // ... of rows 11 to 20
 };
 
 inline constexpr size_t copybook_word_limit = 20;

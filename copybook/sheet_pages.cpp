@@ -13,14 +13,25 @@ constexpr size_t max_kept_stamps = 600;
 
 CopybookInput copybook_input(const SheetRequest &request)
 {
-    return {request.words, request.tracing, request.show_pinyin, {}};
+    return {request.words, request.tracing, request.show_pinyin};
 }
 
-// Page 2 as vectors: its frames, as on the raster sheet, until the lookups fill the meaning
-// texts. The meaning texts' rich text is painted here, with this painter, once it exists.
-void paint_meaning_vector_page(QPainter &painter, const SheetRequest &)
+// Page 2 as vectors: its frames, then the meaning texts as real text.
+void paint_meaning_vector_page(QPainter &painter, const SheetRequest &request)
 {
     paint_meaning_page_background(painter);
+    if (request.paint_meaning_texts)
+        request.paint_meaning_texts(painter);
+}
+
+QImage meaning_raster_page(const SheetRequest &request)
+{
+    QImage page = meaning_page_background();
+    if (request.paint_meaning_texts) {
+        QPainter painter(&page);
+        request.paint_meaning_texts(painter);
+    }
+    return page;
 }
 
 }  // namespace
@@ -30,7 +41,7 @@ std::vector<QImage> compose_sheet_pages(const SheetRequest &request)
     std::vector<QImage> pages;
     pages.push_back(compose_copybook_page(copybook_input(request)).picture);
     if (request.lookup_meanings)
-        pages.push_back(meaning_page_background());
+        pages.push_back(meaning_raster_page(request));
     return pages;
 }
 
@@ -46,7 +57,7 @@ std::vector<QImage> RasterSheetCanvas::compose(const SheetRequest &request)
     compose_copybook_picture(copybook_page_, copybook_input(request), *stamps_);
     std::vector<QImage> pages{copybook_page_};
     if (request.lookup_meanings)
-        pages.push_back(meaning_page_background());
+        pages.push_back(meaning_raster_page(request));
     return pages;
 }
 

@@ -20,10 +20,13 @@ struct SheetRequest {
     bool tracing = true;
     bool show_pinyin = true;
     bool lookup_meanings = false;
+    // Page 2's meaning texts, painted over its background in page coordinates; empty: the
+    // frames only. A hook, so the meaning code (which builds on this library) fills it.
+    std::function<void(QPainter &painter)> paint_meaning_texts = {};
 };
 
-// Page 1, the copybook page, then page 2 when meanings are asked for. Page 2 is the meaning
-// page's frame until the dictionary lookups fill it.
+// Page 1, the copybook page, then page 2 when meanings are asked for: the meaning page's
+// frames with the texts that paint_meaning_texts draws.
 std::vector<QImage> compose_sheet_pages(const SheetRequest &request);
 
 // What one raster worker keeps from sheet to sheet: the page buffer and the stamped glyphs.

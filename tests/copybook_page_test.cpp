@@ -49,7 +49,7 @@ std::vector<std::string> gbk_words(std::initializer_list<const char *> words)
 
 hemo::ComposedPage compose(std::vector<std::string> words, bool tracing, bool show_pinyin = false)
 {
-    return hemo::compose_copybook_page({std::move(words), tracing, show_pinyin, {}});
+    return hemo::compose_copybook_page({std::move(words), tracing, show_pinyin});
 }
 
 // The page as plain drawText calls would draw it: "楷体" at 107 px with each character's cell
@@ -344,27 +344,9 @@ TEST(CopybookPage, AReusedCanvasKeepsNothingOfTheSheetBefore)
 TEST(CopybookPage, StopFlagEndsBeforeTheNextWord)
 {
     std::atomic<bool> stop = true;
-    const hemo::ComposedPage page = hemo::compose_copybook_page({gbk_words({"你好"}), true, true, {}}, &stop);
+    const hemo::ComposedPage page = hemo::compose_copybook_page({gbk_words({"你好"}), true, true}, &stop);
     EXPECT_FALSE(page.complete);
     EXPECT_TRUE(page.picture == hemo::copybook_background());
-}
-
-TEST(CopybookPage, MeaningLookupsFillTheTwoColumnsInRowOrder)
-{
-    std::vector<std::string> words;
-    for (int i = 1; i <= 21; ++i)
-        words.push_back(std::string("w").append(std::to_string(i)));
-    std::vector<std::string> asked;
-    hemo::CopybookInput input{words, false, false, [&asked](std::string_view word) {
-                                  asked.emplace_back(word);
-                                  return std::string("m:").append(word);
-                              }};
-    const hemo::ComposedPage page = hemo::compose_copybook_page(input);
-    EXPECT_EQ(asked, std::vector<std::string>(words.begin(), words.begin() + 20));
-    EXPECT_EQ(page.meanings_left.substr(0, utf8_to_gbk("【1】m:w1【2】").size()), utf8_to_gbk("【1】m:w1【2】"));
-    EXPECT_TRUE(page.meanings_left.ends_with(utf8_to_gbk("【10】m:w10")));
-    EXPECT_TRUE(page.meanings_right.starts_with(utf8_to_gbk("【11】m:w11")));
-    EXPECT_TRUE(page.meanings_right.ends_with(utf8_to_gbk("【20】m:w20")));
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(DebianPackage, HoldsTheInstallationAndItsExtractedProgramRuns)
     const QString depends =
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Depends")}).output;
     for (const char *needed : {"libqt6widgets6", "libqt6printsupport6", "libgif7", "libc6",
-                               "fonts-arphic-gkai00mp", "fonts-liberation2"})
+                               "fonts-arphic-gkai00mp", "fonts-liberation2", "libqt6sql6-sqlite"})
         EXPECT_TRUE(depends.contains(QString::fromUtf8(needed))) << needed << " in " << depends.toStdString();
     const QString description =
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Description")})

@@ -52,9 +52,19 @@ void send_mouse(QWidget *target, QEvent::Type type, Qt::MouseButton button, QPoi
     QCoreApplication::sendEvent(target, &event);
 }
 
+// The default settings with the dictionary on a loopback port nobody listens on, and no
+// meaning cache: a preview opened by a test never reaches beyond this machine.
+Settings offline_settings()
+{
+    Settings settings;
+    settings.dictionary_base_url = "http://127.0.0.1:9";
+    settings.meaning_cache_days = 0;
+    return settings;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
-    void open(const Settings &settings = {}, const QString &list = small_list)
+    void open(const Settings &settings = offline_settings(), const QString &list = small_list)
     {
         window_ = std::make_unique<MainWindow>(settings, list);
         window_->notifier().set_sink([this](const QString &text) { messages_ << text; });

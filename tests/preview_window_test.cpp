@@ -16,7 +16,9 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include "common/fake_dictionary.h"
 #include "common/wait_until.h"
+#include "meaning/meaning_source.h"
 
 #include <gtest/gtest.h>
 
@@ -115,16 +117,23 @@ TEST(PreviewWindow, ButtonsAndPictureBoxesFollowTheDoubleSidedOption)
                                       QStringLiteral("放大"), QStringLiteral("适合窗口"), QStringLiteral("关闭")}));
         EXPECT_TRUE(child<hemo::PictureBox>(*single, u"图片框1")->isVisible());
         EXPECT_FALSE(child<hemo::PictureBox>(*single, u"图片框2")->isVisible());
-        EXPECT_FALSE(child<QTimer>(*single, u"时钟1")->isActive()) << "no meaning page to finish";
+        EXPECT_FALSE(single->meanings_pending()) << "no meaning page to finish";
     }
-    OpenWindow both(request(true));
+    // A service that does not answer yet: page 2 waits for its meanings.
+    hemo::test::FakeDictionary stalled;
+    stalled.delay_all(std::chrono::seconds(30));
+    hemo::MeaningOptions meanings;
+    meanings.service.base_url = stalled.base_url();
+    hemo::PreviewSession session;
+    session.meanings = &meanings;
+    OpenWindow both(request(true), nullptr, &session);
     for (QAction *action : child<QToolBar>(*both, u"工具条")->actions())
         EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
     EXPECT_EQ(child<hemo::PictureBox>(*both, u"图片框1")->geometry(), QRect(16, 64, 964, 682));
     EXPECT_EQ(child<hemo::PictureBox>(*both, u"图片框2")->geometry(), QRect(16, 776, 964, 682));
     EXPECT_TRUE(child<hemo::PictureBox>(*both, u"图片框2")->isVisible());
     EXPECT_TRUE(child<hemo::PictureBox>(*both, u"图片框2")->picture() == hemo::meaning_page_background());
-    EXPECT_TRUE(child<QTimer>(*both, u"时钟1")->isActive());
+    EXPECT_TRUE(both->meanings_pending());
 }
 
 TEST(PreviewWindow, ZoomTruncatesAtEveryStepAndMovesPageTwoAlong)
@@ -340,7 +349,7 @@ TEST(PreviewWindow, ShowsTheComposedPageSmoothlyScaled)
     OpenWindow window(request(false));
     const QImage &page = window->page1_picture();
     EXPECT_EQ(page.size(), QSize(3508, 2480));
-    EXPECT_TRUE(page == hemo::compose_copybook_page({request(false).print_words, true, true, {}}).picture);
+    EXPECT_TRUE(page == hemo::compose_copybook_page({request(false).print_words, true, true}).picture);
     const QImage shown = child<hemo::PictureBox>(*window, u"图片框1")->grab().toImage();
     EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == hemo::scaled_page_picture(page, QSize(964, 682)));
     // Area averaging keeps the page's overall tone, thin grid lines included.

@@ -1,3 +1,4 @@
+#include "common/fake_dictionary.h"
 #include "common/pdf_tools.h"
 #include "common/tiny_disk.h"
 #include "copybook/pdf_export.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -34,9 +36,31 @@ struct ToolRun {
     QString errors;
 };
 
-ToolRun run_sheets_tool(const QStringList &arguments, QString *output = nullptr, std::function<void()> in_child = {})
+// The tool's meanings come from a loopback dictionary, its cache goes to a folder of the test's.
+struct ToolPlace {
+    test::FakeDictionary dictionary;
+    QTemporaryDir cache_home;
+};
+
+ToolPlace &tool_place()
+{
+    static ToolPlace place;
+    return place;
+}
+
+QProcessEnvironment tool_environment(const std::string &dictionary_url)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), tool_place().cache_home.path());
+    environment.insert(QStringLiteral("HEMO_DICTIONARY_URL"), QString::fromStdString(dictionary_url));
+    return environment;
+}
+
+ToolRun run_sheets_tool(const QStringList &arguments, QString *output = nullptr, std::function<void()> in_child = {},
+                        const std::string &dictionary_url = tool_place().dictionary.base_url())
 {
     QProcess process;
+    process.setProcessEnvironment(tool_environment(dictionary_url));
     if (in_child)
         process.setChildProcessModifier(in_child);
     process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), arguments);
@@ -284,6 +308,47 @@ TEST(SheetsCli, AFailingWriteIsReportedWithItsReasonAndLeavesNoFile)
         EXPECT_FALSE(run.errors.contains(QStringLiteral("已写入")));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{}) << form.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
+{
+    QTemporaryDir dir;
+    const QString words = QStringLiteral("山水,花草,春秋");
+    const auto page_two = [&](const QString &name, const QStringList &extra, const std::string &url) {
+        const QString pngs = dir.filePath(name);
+        const ToolRun run = run_sheets_tool(QStringList{QStringLiteral("--words"), words, QStringLiteral("--pdf"),
+                                                        dir.filePath(name + QStringLiteral(".pdf")),
+                                                        QStringLiteral("--png-dir"), pngs, QStringLiteral("--meanings")} +
+                                                extra,
+                                            nullptr, {}, url);
+        EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
+        return std::make_pair(run.errors, QImage(QDir(pngs).filePath(QStringLiteral("sheet-1-page-2.png"))));
+    };
+    const std::string nowhere = "http://127.0.0.1:9";
+
+    const auto [online_errors, online] = page_two(QStringLiteral("online"), {}, tool_place().dictionary.base_url());
+    EXPECT_TRUE(online_errors.contains(QStringLiteral("查询字词意思 3/3"))) << online_errors.toStdString();
+    EXPECT_FALSE(online_errors.contains(QStringLiteral("未查到释义")));
+    // Ink in the left frame's first lines: page 2 holds the meanings.
+    int dark = 0;
+    for (int y = 80; y < 200; ++y)
+        for (int x = 80; x < 1720; ++x)
+            dark += qGray(online.pixel(x, y)) < 128 ? 1 : 0;
+    EXPECT_GT(dark, 500);
+
+    // Offline, the cached answers give the very same page; the service is not asked.
+    const int asked = int(tool_place().dictionary.requests().size());
+    const auto [offline_errors, offline] = page_two(QStringLiteral("offline"), {QStringLiteral("--offline")}, nowhere);
+    EXPECT_TRUE(offline == online);
+    EXPECT_EQ(int(tool_place().dictionary.requests().size()), asked);
+
+    // Words never looked up have no meaning offline, and the tool says so.
+    const ToolRun unknown = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("日月"), QStringLiteral("--pdf"),
+                                             dir.filePath(QStringLiteral("unknown.pdf")), QStringLiteral("--meanings"),
+                                             QStringLiteral("--offline")},
+                                            nullptr, {}, nowhere);
+    EXPECT_EQ(unknown.exit_code, 0);
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("1 个字词未查到释义"))) << unknown.errors.toStdString();
 }
 
 TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)

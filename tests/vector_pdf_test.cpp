@@ -135,7 +135,7 @@ TEST(VectorPdf, RenderedAt300DpiMatchesTheRasterPage)
 
     EXPECT_EQ(misplaced_lines(copybook_background(), vector_grid), std::vector<std::string>{});
 
-    const QImage raster_page = compose_copybook_page({page_words, true, true, {}}).picture;
+    const QImage raster_page = compose_copybook_page({page_words, true, true}).picture;
     std::vector<std::string> wrong;
     for (const auto &[name, area] : cells_and_bands()) {
         const QRect raster_ink = ink_box(raster_page, copybook_background(), area);

@@ -29,6 +29,8 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   # the reportlab worksheet generator that bench/sheets_speed_bench compares hemo-sheets with
   python3-reportlab
+  # the meaning cache: SQLite through Qt SQL
+  libqt6sql6-sqlite
 )
 
 missing=()

@@ -6,6 +6,8 @@
 #include "cli/pinyin_listing.h"
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
+#include "config/folders.h"
+#include "config/settings.h"
 #include "copybook/fonts.h"
 
 #include <QGuiApplication>
@@ -35,5 +37,9 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         return hemo::print_pinyin(*parsed.options, out, errors);
     }
-    return hemo::run_sheets_tool(*parsed.options, hemo::run_directory(), errors);
+    const QString directory = hemo::run_directory();
+    const hemo::MeaningOptions meanings =
+        parsed.options->lookup_meanings ? hemo::meaning_options_from(hemo::load_settings(hemo::settings_folder(directory)))
+                                        : hemo::MeaningOptions{};
+    return hemo::run_sheets_tool(*parsed.options, directory, errors, meanings);
 }

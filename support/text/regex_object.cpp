@@ -40,6 +40,13 @@ struct MatchContextDeleter {
 struct MatchDataDeleter {
     void operator()(pcre2_match_data *p) const { pcre2_match_data_free(p); }
 };
+struct JitStackDeleter {
+    void operator()(pcre2_jit_stack *p) const { pcre2_jit_stack_free(p); }
+};
+
+// The JIT's machine stack grows up to this; deeper patterns fall back to the interpreter.
+constexpr size_t jit_stack_start = 32 * 1024;
+constexpr size_t jit_stack_max = 1024 * 1024;
 using Code = std::unique_ptr<pcre2_code, CodeDeleter>;
 
 // A GBK text in UTF-8 for the engine, with the GBK byte offset of every UTF-8 character start
@@ -90,8 +97,13 @@ Code compile(std::string_view pattern, bool case_sensitive, bool multiline)
     const std::string utf8 = to_utf8(pattern).text;
     int error = 0;
     PCRE2_SIZE error_offset = 0;
-    return Code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.data()), utf8.size(), options, &error,
-                              &error_offset, context.get()));
+    Code code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.data()), utf8.size(), options, &error, &error_offset,
+                            context.get()));
+    // Machine code makes a lazy scan over a long line (the dictionary's synonym pattern on a
+    // one-line page) many times faster. Where the JIT is unavailable the interpreter runs.
+    if (code)
+        pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+    return code;
 }
 
 // The number of digits after "$" that name a group ("$n", or "$nn" when group nn exists), 0 when
@@ -128,17 +140,26 @@ bool for_each_match(const pcre2_code *code, const Utf8Text &utf8, bool global, S
 {
     const std::unique_ptr<pcre2_match_context, MatchContextDeleter> context(pcre2_match_context_create(nullptr));
     const std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(pcre2_match_data_create_from_pattern(code, nullptr));
+    const std::unique_ptr<pcre2_jit_stack, JitStackDeleter> jit_stack(
+        pcre2_jit_stack_create(jit_stack_start, jit_stack_max, nullptr));
     if (!context || !data)
         return false;
     pcre2_set_match_limit(context.get(), match_limit);
     pcre2_set_heap_limit(context.get(), heap_limit_kib);
+    if (jit_stack)
+        pcre2_jit_stack_assign(context.get(), nullptr, jit_stack.get());
+    uint32_t engine = 0;  // the JIT when the pattern has machine code, until it runs out of stack
 
     const int groups = capture_count(code);
     const auto *text = reinterpret_cast<PCRE2_SPTR>(utf8.text.data());
     const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(data.get());
     uint32_t check = 0;  // the text is checked once; later calls on the same text need not repeat it
     for (size_t offset = 0; offset <= utf8.text.size();) {
-        const int rc = pcre2_match(code, text, utf8.text.size(), offset, check, data.get(), context.get());
+        int rc = pcre2_match(code, text, utf8.text.size(), offset, check | engine, data.get(), context.get());
+        if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+            engine = PCRE2_NO_JIT;
+            rc = pcre2_match(code, text, utf8.text.size(), offset, check | engine, data.get(), context.get());
+        }
         check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH)
             return true;

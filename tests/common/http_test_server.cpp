@@ -223,13 +223,26 @@ HttpTestServer::HttpTestServer(Handler handler) : handler_(std::move(handler))
 HttpTestServer::HttpTestServer(Handler handler, const TestCertificates &certificates)
     : handler_(std::move(handler))
 {
+    use_certificates(certificates);
+    start();
+}
+
+HttpTestServer::HttpTestServer(Handler handler, const TestCertificates *certificates, bool concurrent)
+    : handler_(std::move(handler)), concurrent_(concurrent)
+{
+    if (certificates)
+        use_certificates(*certificates);
+    start();
+}
+
+void HttpTestServer::use_certificates(const TestCertificates &certificates)
+{
     tls_ = SSL_CTX_new(TLS_server_method());
     if (tls_ && (SSL_CTX_use_certificate_chain_file(tls_, certificates.certificate_file.c_str()) != 1 ||
                  SSL_CTX_use_PrivateKey_file(tls_, certificates.key_file.c_str(), SSL_FILETYPE_PEM) != 1)) {
         SSL_CTX_free(tls_);
         tls_ = nullptr;
     }
-    start();
 }
 
 HttpTestServer::~HttpTestServer()
@@ -278,9 +291,18 @@ void HttpTestServer::serve()
         if (socket < 0)
             continue;
         set_timeouts(socket);
+        if (concurrent_) {
+            connection_threads_.emplace_back([this, socket] {
+                serve_connection(socket);
+                close(socket);
+            });
+            continue;
+        }
         serve_connection(socket);
         close(socket);
     }
+    for (std::thread &t : connection_threads_)
+        t.join();
 }
 
 void HttpTestServer::serve_connection(int socket)

@@ -68,6 +68,9 @@ public:
     explicit HttpTestServer(Handler handler);
     // HTTPS with the given certificate and key.
     HttpTestServer(Handler handler, const TestCertificates &certificates);
+    // Plain HTTP or, with certificates, HTTPS; with `concurrent` every connection is served on a
+    // thread of its own, so slow answers overlap as a real service's do.
+    HttpTestServer(Handler handler, const TestCertificates *certificates, bool concurrent);
     ~HttpTestServer();
     HttpTestServer(const HttpTestServer &) = delete;
     HttpTestServer &operator=(const HttpTestServer &) = delete;
@@ -81,6 +84,7 @@ private:
     void start();
     void serve();
     void serve_connection(int socket);
+    void use_certificates(const TestCertificates &certificates);
 
     Handler handler_;
     SSL_CTX *tls_ = nullptr;
@@ -90,6 +94,8 @@ private:
     mutable std::mutex mutex_;
     std::vector<ReceivedRequest> requests_;
     std::thread thread_;
+    bool concurrent_ = false;
+    std::vector<std::thread> connection_threads_;  // concurrent mode; joined when serving ends
 };
 
 }  // namespace hemo::test

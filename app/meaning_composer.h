@@ -1,0 +1,45 @@
+#pragma once
+// Looks up page 2's meanings and composes page 2 on a worker thread of its own, beside page 1's
+// composition, and hands progress and the finished page to the window's thread by queued calls
+// that are dropped if the receiver has gone. Destroying the composer cancels every lookup still
+// running and waits for its threads, so none outlives its window.
+
+#include "meaning/meaning_lookups.h"
+#include "meaning/meaning_source.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace hemo {
+
+struct ComposedMeaningPage {
+    QImage picture;  // 3508 x 2480, the meaning-page background with the texts on it
+    MeaningTexts texts;
+};
+
+class MeaningComposer {
+public:
+    MeaningComposer() = default;
+    MeaningComposer(const MeaningComposer &) = delete;
+    MeaningComposer &operator=(const MeaningComposer &) = delete;
+    ~MeaningComposer();
+
+    // Starts (once per composer). `progress` and `done` run on the application's thread, unless
+    // `receiver`, which owns this composer, is destroyed first.
+    void start(std::vector<std::string> words, MeaningOptions options, QObject *receiver,
+               std::function<void(int done, int total)> progress, std::function<void(ComposedMeaningPage)> done);
+    bool running() const { return running_; }
+
+private:
+    bool running_ = false;
+    std::atomic<bool> stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace hemo

@@ -1,0 +1,142 @@
+// Figures of page 2, the meaning page:
+// - parsing one 1 MB one-line dictionary page;
+// - composing page 2 (rich-text layout and painting) from twenty entries;
+// - 20 words looked up against a loopback service answering each after 200 ms, side by side;
+// - the same 20 words all in the meaning cache;
+// - the preview: page 1 and page 2 shown, against the slow service and from the cache.
+
+#include "app/preview_window.h"
+#include "common/fake_dictionary.h"
+#include "common/wait_until.h"
+#include "copybook/print_request.h"
+#include "meaning/meaning_lookups.h"
+#include "meaning/meaning_page.h"
+#include "meaning/meaning_parser.h"
+#include "meaning/meaning_source.h"
+#include "support/text/codec.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string one_line_page()
+{
+    std::string page = "<html><body>";
+    while (page.size() < 1'000'000)
+        page += "<a href=\"/zici/s?wd=x&cf=antonym&ptype=term\">\xE5\x8F\x8D</a>";  // 反
+    page += "<a href=\"/zici/s?wd=s&cf=synonym&ptype=term\">\xE7\x94\xB2</a>";    // 甲
+    return page;
+}
+
+void parse_one_line_page(benchmark::State &state)
+{
+    const std::string page = one_line_page();
+    const std::string word = hemo::codec::utf8_to_gbk("词");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hemo::parse_meaning_page(word, page));
+}
+BENCHMARK(parse_one_line_page)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+std::vector<std::string> twenty_words()
+{
+    const char *words[] = {"春天", "花朵", "小鸟", "飞翔", "长城", "银行", "快乐", "学习", "我们", "祖国",
+                           "太阳", "月亮", "星星", "森林", "河流", "大海", "鸟语", "山水", "朋友", "老师"};
+    std::vector<std::string> result;
+    for (const char *word : words)
+        result.push_back(hemo::codec::utf8_to_gbk(word));
+    return result;
+}
+
+void compose_page_two(benchmark::State &state)
+{
+    std::vector<hemo::MeaningAnswer> answers;
+    for (const std::string &word : twenty_words())
+        answers.push_back({hemo::parse_meaning_page(word, hemo::test::meaning_fixture("data_two_readings.html")), true});
+    const hemo::MeaningTexts texts = hemo::meaning_texts(answers);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hemo::compose_meaning_page(texts.meanings_left, texts.meanings_right));
+}
+BENCHMARK(compose_page_two)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Lookups and page 2, as the preview does them after page 1: range 0 against the slow service,
+// range 1 from a cache that holds every word.
+void page_two_ready(benchmark::State &state)
+{
+    hemo::test::FakeDictionary dictionary;
+    dictionary.delay_all(200ms);
+    QTemporaryDir folder;
+    hemo::MeaningOptions options;
+    options.service.base_url = dictionary.base_url();
+    options.cache_path = folder.filePath(QStringLiteral("meanings.sqlite"));
+    const bool cached = state.range(0) == 1;
+    if (cached)
+        hemo::look_up_meanings(twenty_words(), options);  // fills the cache
+    else
+        options.cache_days = 0;
+    for (auto _ : state) {
+        const hemo::MeaningTexts texts = hemo::meaning_texts(hemo::look_up_meanings(twenty_words(), options));
+        benchmark::DoNotOptimize(hemo::compose_meaning_page(texts.meanings_left, texts.meanings_right));
+    }
+}
+BENCHMARK(page_two_ready)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The preview as the user sees it: milliseconds from opening to page 1 and to page 2 shown,
+// against the service answering each word after 200 ms (range 0) or with every word cached
+// (range 1). Figures in the counters; the iteration time is the time to page 2.
+void preview_pages_shown(benchmark::State &state)
+{
+    hemo::test::FakeDictionary dictionary;
+    dictionary.delay_all(200ms);
+    QTemporaryDir folder;
+    hemo::MeaningOptions options;
+    options.service.base_url = dictionary.base_url();
+    options.cache_path = folder.filePath(QStringLiteral("meanings.sqlite"));
+    const bool cached = state.range(0) == 1;
+    if (cached)
+        hemo::look_up_meanings(twenty_words(), options);
+    else
+        options.cache_days = 0;
+    hemo::PreviewSession session;
+    session.meanings = &options;
+    hemo::PrintRequest request;
+    request.print_words = twenty_words();
+    request.export_name = "bench";
+    request.tracing = request.show_pinyin = request.lookup_meanings = true;
+    double page1_total = 0, page2_total = 0, after_total = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 page1 = -1, page2 = -1;
+        hemo::PreviewWindow window(request, nullptr, &session);
+        QObject::connect(&window, &hemo::PreviewWindow::page1_shown, [&] { page1 = clock.elapsed(); });
+        QObject::connect(&window, &hemo::PreviewWindow::page2_shown, [&] { page2 = clock.elapsed(); });
+        hemo::test::wait_until([&] { return page1 >= 0 && page2 >= 0; });
+        state.SetIterationTime(double(page2) / 1000);
+        page1_total += double(page1);
+        page2_total += double(page2);
+        after_total += double(std::max<qint64>(0, page2 - page1));
+    }
+    const double n = double(state.iterations());
+    state.counters["page1_ms"] = page1_total / n;
+    state.counters["page2_ms"] = page2_total / n;
+    state.counters["page2_after_page1_ms"] = after_total / n;
+}
+BENCHMARK(preview_pages_shown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

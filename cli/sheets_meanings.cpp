@@ -1,0 +1,30 @@
+#include "cli/sheets_meanings.h"
+
+namespace hemo {
+
+std::vector<MeaningTexts> look_up_sheet_meanings(const std::vector<std::vector<std::string>> &sheets,
+                                                 const MeaningOptions &options, QTextStream &errors)
+{
+    // One run over every word, so the lookups of one sheet overlap with the next sheet's.
+    std::vector<std::string> words;
+    for (const auto &sheet : sheets)
+        words.insert(words.end(), sheet.begin(), sheet.end());
+    const auto progress = [&errors](int done, int total) {
+        errors << QStringLiteral("查询字词意思 %1/%2\n").arg(done).arg(total) << Qt::flush;
+    };
+    const std::vector<MeaningAnswer> answers = look_up_meanings(words, options, nullptr, progress);
+
+    std::vector<MeaningTexts> texts;
+    int failed = 0;
+    auto next = answers.begin();
+    for (const auto &sheet : sheets) {
+        texts.push_back(meaning_texts({next, next + std::ptrdiff_t(sheet.size())}));
+        next += std::ptrdiff_t(sheet.size());
+        failed += texts.back().failed;
+    }
+    if (failed > 0)
+        errors << QStringLiteral("%1 个字词未查到释义\n").arg(failed) << Qt::flush;
+    return texts;
+}
+
+}  // namespace hemo

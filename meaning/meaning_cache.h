@@ -1,0 +1,48 @@
+#pragma once
+// The meaning cache: every word the dictionary service answered, with its meaning text and when
+// it was fetched, in an SQLite database, so a sheet can be printed again without the network.
+//
+// The cache never blocks or fails a lookup: a database that cannot be opened or is corrupt is
+// moved aside (".broken") and made anew, with one line on stderr; if even that fails the cache
+// is simply not used. A connection belongs to the thread that made the cache object, so make
+// and use it on one thread.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hemo {
+
+struct CachedMeaning {
+    std::string text;       // GBK, as lookup_word_meaning returned it
+    std::int64_t fetched = 0;  // seconds since the epoch
+};
+
+class MeaningCache {
+public:
+    explicit MeaningCache(const QString &path);
+    ~MeaningCache();
+    MeaningCache(const MeaningCache &) = delete;
+    MeaningCache &operator=(const MeaningCache &) = delete;
+
+    bool usable() const { return usable_; }
+    std::optional<CachedMeaning> find(std::string_view word) const;
+    // Replaces the word's entry; `fetched` in seconds since the epoch.
+    void store(std::string_view word, std::string_view text, std::int64_t fetched);
+
+private:
+    bool open();
+    void close();
+
+    QString path_;
+    QString connection_;
+    bool usable_ = false;
+};
+
+// Where the cache lives: the user's cache folder for hemo + "/meanings.sqlite".
+QString default_meaning_cache_path();
+
+}  // namespace hemo

@@ -1,0 +1,43 @@
+#pragma once
+// Looks up the words of a page side by side and collects page 2's two meaning texts in row
+// order, whatever order the answers come in.
+
+#include "meaning/meaning_request.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hemo {
+
+// One word's lookup; `cancel` is raised when the result is no longer wanted.
+using WordLookup = std::function<MeaningAnswer(std::string_view word, const std::atomic<bool> *cancel)>;
+// Called after each finished lookup with how many of how many are done; calls never overlap.
+using LookupProgress = std::function<void(int done, int total)>;
+
+inline constexpr int meaning_lookups_at_once = 10;
+inline constexpr size_t meaning_words_per_side = 10;
+
+// Runs `lookup` for every word, at most `at_once` at a time, and returns the answers in the
+// words' order. Once `stop` is raised no new lookup starts and those running get it as their
+// cancel flag; the call returns when every thread it started has ended.
+std::vector<MeaningAnswer> look_up_concurrently(const std::vector<std::string> &words, const WordLookup &lookup,
+                                                const std::atomic<bool> *stop = nullptr,
+                                                const LookupProgress &progress = {},
+                                                int at_once = meaning_lookups_at_once);
+
+struct MeaningTexts {
+    std::string meanings_left;   // GBK "【i】meaning" entries of rows 1 to 10
+    std::string meanings_right;  // ... of rows 11 to 20
+    int failed = 0;              // lookups the service did not answer
+};
+
+// "【i】meaning", the entry of row i (1-based).
+std::string meaning_entry(size_t row, const std::string &meaning);
+
+// The entries of the answers, rows 1 to 10 on the left, 11 and after on the right.
+MeaningTexts meaning_texts(const std::vector<MeaningAnswer> &answers);
+
+}  // namespace hemo

@@ -1,0 +1,40 @@
+#pragma once
+// The dictionary request for one word: a thin layer that fetches the service's page and hands
+// its bytes to parse_meaning_page.
+
+#include "net/http_client.h"
+
+#include <atomic>
+#include <string>
+#include <string_view>
+
+namespace hemo {
+
+// Where the dictionary service is, from the deployment settings.
+struct MeaningService {
+    std::string base_url;       // scheme, host and optional port, e.g. "https://hanyu.baidu.com"
+    std::string extra_ca_file;  // PEM file of CAs trusted besides the system's; empty: none
+};
+
+// A word's meaning text, and whether the service answered it (a 2xx answer with a body). A
+// lookup that did not get an answer still has its pinyin line.
+struct MeaningAnswer {
+    std::string text;
+    bool found = false;
+};
+
+// The mobile browser the service is asked as; its pages for that browser carry the data block.
+extern const char *const meaning_user_agent;
+
+// base_url + "/zici/s?wd=" + word + "&query=" + word, the word as percent-encoded UTF-8.
+std::string meaning_url(std::string_view base_url, std::string_view word);
+
+// The request for `word`: GET with the User-Agent header, every other member at its default.
+HttpRequest meaning_request(const MeaningService &service, std::string_view word,
+                            const std::atomic<bool> *cancel = nullptr);
+
+// Asks the service and parses the answer. Never fails: whatever goes wrong gives a shorter text.
+MeaningAnswer lookup_word_meaning(std::string_view word, const MeaningService &service,
+                                  const std::atomic<bool> *cancel = nullptr);
+
+}  // namespace hemo

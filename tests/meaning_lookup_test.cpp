@@ -1,0 +1,314 @@
+#include "meaning/meaning_cache.h"
+#include "meaning/meaning_lookups.h"
+#include "meaning/meaning_parser.h"
+#include "meaning/meaning_request.h"
+#include "meaning/meaning_source.h"
+
+#include "common/fake_dictionary.h"
+#include "common/gbk.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+using namespace hemo;
+using namespace hemo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+MeaningService service_of(const FakeDictionary &dictionary, bool https = false)
+{
+    return {dictionary.base_url(), https ? test_certificates().ca_file.string() : std::string()};
+}
+
+std::vector<std::string> numbered_words(int count)
+{
+    std::vector<std::string> words;
+    for (int i = 1; i <= count; ++i)
+        words.push_back(gbk("词") + std::to_string(i));
+    return words;
+}
+
+std::string one_line_page()
+{
+    std::string page = "<html><body>";
+    while (page.size() < 1'000'000)
+        page += "<a href=\"/zici/s?wd=x&cf=antonym&ptype=term\">反</a>";
+    return page + "<a href=\"/zici/s?wd=s&cf=synonym&ptype=term\">甲</a>";
+}
+
+}  // namespace
+
+TEST(MeaningRequest, AsksWithTheWordTwiceFullyEncodedAndTheMobileUserAgent)
+{
+    EXPECT_EQ(meaning_url("https://dict.example", gbk("你a1")),
+              "https://dict.example/zici/s?wd=%E4%BD%A0%61%31&query=%E4%BD%A0%61%31");
+    for (bool https : {false, true}) {
+        SCOPED_TRACE(https ? "https" : "http");
+        FakeDictionary dictionary(https);
+        const MeaningAnswer answer = lookup_word_meaning(gbk("你a1"), service_of(dictionary, https));
+        ASSERT_EQ(dictionary.requests().size(), 1u);
+        const ReceivedRequest request = dictionary.requests()[0];
+        EXPECT_EQ(request.request_line, "GET /zici/s?wd=%E4%BD%A0%61%31&query=%E4%BD%A0%61%31 HTTP/1.1");
+        EXPECT_EQ(request.header("User-Agent"), meaning_user_agent);
+        EXPECT_EQ(dictionary.malformed_requests(), 0);
+        EXPECT_TRUE(answer.found);
+        EXPECT_EQ(answer.text, gbk("【你a1】【拼音】【\"zì\"】<br>\"你a1的意思。\"<br>"));
+    }
+}
+
+TEST(MeaningRequest, EveryAnswerGivesTextAndOnlyRealAnswersCount)
+{
+    struct Case {
+        const char *name;
+        DictionaryAnswer answer;
+        bool found;
+        const char *text;  // UTF-8
+    };
+    const std::string long_page = one_line_page();
+    const Case cases[] = {
+        {"data block", {"200 OK", meaning_fixture("data_one_reading.html"), {}}, true,
+         "【你】【拼音】【\"nǐ\"】<br>\"A\"\"B\"<br>"},
+        {"slow answer", {"200 OK", meaning_fixture("data_one_reading.html"), 700ms}, true,
+         "【你】【拼音】【\"nǐ\"】<br>\"A\"\"B\"<br>"},
+        {"1 MB one line", {"200 OK", long_page, {}}, true, "【你】【拼音】<br>【近义词】甲 <br>"},
+        {"not UTF-8", {"200 OK", gbk("<dt class=\"pinyin\">ni</dt></div>你"), {}}, true, "【你】【拼音】ni<br>"},
+        {"invalid JSON", {"200 OK", meaning_fixture("data_invalid_json.html"), {}}, true, ""},
+        {"empty body", {"200 OK", "", {}}, false, "【你】【拼音】<br>"},
+        {"HTTP 500", {"500 Internal Server Error", "<dt class=\"pinyin\">x</dt></div>", {}}, false,
+         "【你】【拼音】x<br>"},
+    };
+    FakeDictionary dictionary;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dictionary.answer("你", c.answer);
+        const MeaningAnswer answer = lookup_word_meaning(gbk("你"), service_of(dictionary));
+        EXPECT_EQ(answer.found, c.found);
+        EXPECT_EQ(answer.text, gbk(c.text));
+    }
+    // No service at all: the pinyin line, not found.
+    const MeaningAnswer nowhere = lookup_word_meaning(gbk("你"), {"http://127.0.0.1:9", {}});
+    EXPECT_FALSE(nowhere.found);
+    EXPECT_EQ(nowhere.text, gbk("【你】【拼音】<br>"));
+}
+
+TEST(MeaningLookups, AnswersKeepRowOrderWhateverOrderTheyArrive)
+{
+    // Later words answer sooner: the last word first, the first word last.
+    FakeDictionary dictionary;
+    const std::vector<std::string> words = numbered_words(20);
+    for (int i = 0; i < 20; ++i)
+        dictionary.answer(codec::gbk_to_utf8(words[size_t(i)]),
+                          {"200 OK", data_block_page("p" + std::to_string(i + 1), {"d"}), std::chrono::milliseconds(20 * (20 - i))});
+    const MeaningService service = service_of(dictionary);
+    std::mutex mutex;
+    std::vector<std::string> finished;
+    const WordLookup lookup = [&](std::string_view word, const std::atomic<bool> *cancel) {
+        MeaningAnswer answer = lookup_word_meaning(word, service, cancel);
+        const std::lock_guard lock(mutex);
+        finished.emplace_back(word);
+        return answer;
+    };
+    std::vector<int> progress;
+    const MeaningTexts texts = meaning_texts(
+        look_up_concurrently(words, lookup, nullptr, [&progress](int done, int total) {
+            EXPECT_EQ(total, 20);
+            progress.push_back(done);
+        }));
+
+    std::string left, right;
+    for (int i = 1; i <= 20; ++i)
+        (i <= 10 ? left : right) += gbk("【") + std::to_string(i) + gbk("】【") + words[size_t(i - 1)] +
+                                     gbk("】【拼音】【\"p") + std::to_string(i) + gbk("\"】<br>\"d\"<br>");
+    EXPECT_EQ(texts.meanings_left, left);
+    EXPECT_EQ(texts.meanings_right, right);
+    EXPECT_EQ(texts.failed, 0);
+    EXPECT_EQ(progress, [] { std::vector<int> v(20); for (int i = 0; i < 20; ++i) v[size_t(i)] = i + 1; return v; }());
+    const auto finished_at = [&finished](const std::string &word) {
+        return std::find(finished.begin(), finished.end(), word) - finished.begin();
+    };
+    EXPECT_LT(finished_at(words[9]), finished_at(words[0])) << "word 10 was answered before word 1";
+}
+
+TEST(MeaningLookups, AtMostTenAtOnceEachWordOnce)
+{
+    std::mutex mutex;
+    int running = 0, most = 0;
+    std::vector<std::string> asked;
+    const WordLookup lookup = [&](std::string_view word, const std::atomic<bool> *) {
+        {
+            const std::lock_guard lock(mutex);
+            most = std::max(most, ++running);
+            asked.emplace_back(word);
+        }
+        std::this_thread::sleep_for(20ms);
+        const std::lock_guard lock(mutex);
+        --running;
+        return MeaningAnswer{"m:" + std::string(word), word != "w3"};
+    };
+    std::vector<std::string> words;
+    for (int i = 1; i <= 20; ++i)
+        words.push_back("w" + std::to_string(i));
+    const MeaningTexts texts = meaning_texts(look_up_concurrently(words, lookup));
+    EXPECT_EQ(most, 10);
+    std::sort(asked.begin(), asked.end());
+    std::vector<std::string> sorted = words;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(asked, sorted);
+    EXPECT_TRUE(texts.meanings_left.starts_with(gbk("【1】m:w1【2】m:w2【3】")));
+    EXPECT_TRUE(texts.meanings_left.ends_with(gbk("【10】m:w10")));
+    EXPECT_TRUE(texts.meanings_right.starts_with(gbk("【11】m:w11")));
+    EXPECT_TRUE(texts.meanings_right.ends_with(gbk("【20】m:w20")));
+    EXPECT_EQ(texts.failed, 1);
+    // Eleven words: word 11 alone on the right.
+    const MeaningTexts eleven = meaning_texts(look_up_concurrently({words.begin(), words.begin() + 11}, lookup));
+    EXPECT_EQ(eleven.meanings_right, gbk("【11】m:w11"));
+}
+
+TEST(MeaningLookups, StopCancelsTheRequestsUnderWay)
+{
+    FakeDictionary dictionary;
+    dictionary.delay_all(30s);
+    const MeaningService service = service_of(dictionary);
+    std::atomic<bool> stop = false;
+    std::thread stopper([&stop] {
+        std::this_thread::sleep_for(200ms);
+        stop = true;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    look_up_concurrently(numbered_words(20), [&service](std::string_view word, const std::atomic<bool> *cancel) {
+        return lookup_word_meaning(word, service, cancel);
+    }, &stop);
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "a cancelled request ends soon";
+    EXPECT_LE(dictionary.requests().size(), 10u) << "no new lookup after the stop";
+}
+
+// The cache, through the same call the preview makes.
+class MeaningCacheTest : public ::testing::Test {
+protected:
+    MeaningOptions options() const
+    {
+        MeaningOptions o;
+        o.service = service_of(dictionary_);
+        o.cache_path = folder_.filePath(QStringLiteral("sub/meanings.sqlite"));
+        return o;
+    }
+    std::vector<MeaningAnswer> look_up(const std::vector<std::string> &words, const MeaningOptions &o,
+                                       std::int64_t now = QDateTime::currentSecsSinceEpoch())
+    {
+        const MeaningService service = o.service;
+        return look_up_meanings(words, o, [service](std::string_view w, const std::atomic<bool> *c) {
+            return lookup_word_meaning(w, service, c);
+        }, now, nullptr, {});
+    }
+
+    QTemporaryDir folder_;
+    FakeDictionary dictionary_;
+};
+
+TEST_F(MeaningCacheTest, CachedAnswersNeedNoService)
+{
+    const std::vector<std::string> words = {gbk("山"), gbk("水"), gbk("火")};
+    dictionary_.answer("火", {"500 Internal Server Error", "", {}});
+    const MeaningTexts first = meaning_texts(look_up(words, options()));
+    EXPECT_EQ(first.failed, 1);
+    EXPECT_EQ(dictionary_.requests().size(), 3u);
+
+    // The service is gone: the two answered words come from the cache, the failed one was
+    // not stored and has its pinyin line only.
+    MeaningOptions gone = options();
+    gone.service.base_url = "http://127.0.0.1:9";
+    const MeaningTexts second = meaning_texts(look_up(words, gone));
+    EXPECT_EQ(second.meanings_left, first.meanings_left);
+    EXPECT_EQ(second.failed, 1);
+    EXPECT_EQ(dictionary_.requests().size(), 3u);
+
+    MeaningOptions offline = options();
+    offline.offline = true;
+    EXPECT_EQ(meaning_texts(look_up(words, offline)).meanings_left, first.meanings_left);
+    EXPECT_EQ(dictionary_.requests().size(), 3u) << "offline asks nobody";
+}
+
+TEST_F(MeaningCacheTest, OldEntriesAreRefreshedAndKeptWhenTheRefreshFails)
+{
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    const std::int64_t day = 24 * 60 * 60;
+    {
+        MeaningCache cache(options().cache_path);
+        ASSERT_TRUE(cache.usable());
+        cache.store(gbk("新"), "fresh", now - 29 * day);
+        cache.store(gbk("旧"), "old", now - 31 * day);
+        cache.store(gbk("坏"), "kept", now - 31 * day);
+    }
+    dictionary_.answer("坏", {"500 Internal Server Error", "", {}});
+    const std::vector<MeaningAnswer> answers = look_up({gbk("新"), gbk("旧"), gbk("坏")}, options(), now);
+    EXPECT_EQ(answers[0].text, "fresh");
+    EXPECT_EQ(answers[1].text, gbk("【旧】【拼音】【\"zì\"】<br>\"旧的意思。\"<br>"));
+    EXPECT_EQ(answers[2].text, "kept");
+    EXPECT_TRUE(answers[2].found) << "an old meaning is still a meaning";
+    EXPECT_EQ(dictionary_.words_asked().size(), 2u);
+
+    MeaningCache cache(options().cache_path);
+    EXPECT_EQ(cache.find(gbk("旧"))->fetched, now);
+    EXPECT_EQ(cache.find(gbk("坏"))->fetched, now - 31 * day);
+
+    // Zero days: no cache at all, every word asked.
+    MeaningOptions off = options();
+    off.cache_days = 0;
+    look_up({gbk("新")}, off, now);
+    EXPECT_EQ(dictionary_.words_asked().size(), 3u);
+}
+
+TEST_F(MeaningCacheTest, ACorruptDatabaseIsMovedAsideAndMadeAnew)
+{
+    const QString path = options().cache_path;
+    look_up({gbk("山")}, options());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    testing::internal::CaptureStderr();
+    const std::vector<MeaningAnswer> answers = look_up({gbk("山")}, options());
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(answers[0].found) << "the lookup went ahead";
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".broken")));
+    EXPECT_TRUE(MeaningCache(path).find(gbk("山")).has_value()) << "the new database holds the new answer";
+
+    // A cache that cannot be made at all is simply not used.
+    MeaningOptions nowhere = options();
+    nowhere.cache_path = folder_.filePath(QStringLiteral("file"));
+    QFile blocker(nowhere.cache_path);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    nowhere.cache_path += QStringLiteral("/meanings.sqlite");  // below a file: no folder can be made
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(look_up({gbk("水")}, nowhere)[0].found);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(MeaningSettings, CacheDaysAreReadAndChecked)
+{
+    QString problem;
+    EXPECT_EQ(parse_settings("[services]\nmeaning_cache_days = 7\n", &problem).meaning_cache_days, 7);
+    EXPECT_TRUE(problem.isEmpty());
+    EXPECT_EQ(parse_settings("", &problem).meaning_cache_days, 30);
+    for (const char *bad : {"[services]\nmeaning_cache_days = -1\n", "[services]\nmeaning_cache_days = soon\n"}) {
+        problem.clear();
+        EXPECT_EQ(parse_settings(bad, &problem).meaning_cache_days, 30) << bad;
+        EXPECT_FALSE(problem.isEmpty()) << bad;
+    }
+    Settings settings;
+    settings.meaning_cache_days = 0;
+    EXPECT_TRUE(meaning_options_from(settings).cache_path.isEmpty());
+}
