@@ -335,6 +335,10 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
         for (int x = 80; x < 1720; ++x)
             dark += qGray(online.pixel(x, y)) < 128 ? 1 : 0;
     EXPECT_GT(dark, 500);
+    // The vector PDF's page 2 holds the meanings as real text.
+    const QString page_two_text = test::run_tool(QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), QStringLiteral("2"), dir.filePath(QStringLiteral("online.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(page_two_text.contains(QStringLiteral("【1】"))) << page_two_text.toStdString();
 
     // Offline, the cached answers give the very same page; the service is not asked.
     const int asked = int(tool_place().dictionary.requests().size());
