@@ -331,9 +331,12 @@ TEST(HttpClient, CertificatesAreVerified)
     EXPECT_EQ(r.status_text, gbk("711 发送请求失败!"));
     EXPECT_TRUE(server.requests().empty());
 
+    // TLS handshakes under the sanitizers on a busy machine can pass the usual 2 s.
     r = request_for(server.url("/s"));
+    r.timeout_seconds = 20;
     r.extra_ca_file = certificates.ca_file.string();
-    EXPECT_EQ(http_request(r), "secret");
+    EXPECT_EQ(http_request(r), "secret") << r.status_text;
+    ASSERT_FALSE(server.requests().empty());
     EXPECT_EQ(server.requests().back().request_line, "GET /s HTTP/1.1");
 
     // A secure page is not followed to plain http: its redirect answer comes back instead.
@@ -341,6 +344,7 @@ TEST(HttpClient, CertificatesAreVerified)
     HttpTestServer downgrades(answer(http_answer("302 Found", "", "Location: " + plain.url() + "\r\n")),
                               certificates);
     r = request_for(downgrades.url());
+    r.timeout_seconds = 20;
     r.extra_ca_file = certificates.ca_file.string();
     EXPECT_EQ(http_request(r), "");
     EXPECT_EQ(r.status_text, "302 Found");
