@@ -1,5 +1,7 @@
 #include "copybook/whole_file.h"
 
+#include "copybook/whole_write.h"
+
 #include <QDir>
 
 namespace hemo {
@@ -51,15 +53,9 @@ qint64 WholeFile::writeData(const char *data, qint64 size)
 {
     if (failed())
         return -1;
-    // A write may take only part of the bytes (the disk filling up): the next attempt at the
-    // rest then fails with the system's reason.
-    for (qint64 done = 0; done < size;) {
-        const qint64 written = file_.write(data + done, size - done);
-        if (written <= 0) {
-            fail_with_reason(file_.errorString());
-            return -1;
-        }
-        done += written;
+    if (!write_whole(file_, data, size)) {
+        fail_with_reason(file_.errorString());
+        return -1;
     }
     return size;
 }
