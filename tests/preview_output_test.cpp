@@ -50,7 +50,8 @@ protected:
         PrintRequest request = *make_print_request(codec::utf8_to_gbk(words));
         request.lookup_meanings = lookup_meanings;
         preview_ = std::make_unique<PreviewWindow>(std::move(request), nullptr, &session_);
-        ASSERT_TRUE(wait_until([this] { return !preview_->composing(); }));
+        // Page 2 is composed beside page 1 and may come after it; output waits for both.
+        ASSERT_TRUE(wait_until([this] { return !preview_->composing() && !preview_->meanings_pending(); }));
     }
 
     void click(const QString &caption)
