@@ -8,11 +8,16 @@
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <optional>
 
 namespace hemo {
 namespace {
@@ -73,20 +78,56 @@ void draw_pinyin(QPainter &painter, const QFont &font, QPoint anchor, size_t row
     painter.drawText(QPointF(anchor.x(), pinyin_baseline(row)), line);
 }
 
-CellTextDrawer text_drawer(QPainter &painter, GlyphStamps *stamps)
-{
-    if (stamps)
-        return [&painter, stamps](QPoint cell, const QString &text, QColor colour) {
-            stamps->draw(painter, cell, text, colour);
-        };
-    const QFont font = copybook_character_font();
-    const qreal ascent = QFontMetricsF(font).ascent();
-    return [&painter, font, ascent](QPoint cell, const QString &text, QColor colour) {
-        painter.setFont(font);
-        painter.setPen(colour);
-        painter.drawText(QPointF(cell.x(), cell.y() + ascent), text);
+// Vector pages: a page's characters gathered by colour and set down as one glyph run each, with
+// no text layout per cell, so the PDF gets one text object per colour rather than one per cell.
+// A character the Kai face lacks goes down as text, where the font's fallback still draws it.
+class GlyphRunCells {
+public:
+    GlyphRunCells(QPainter &painter, const QFont &font)
+        : painter_(painter), font_(font), raw_(QRawFont::fromFont(font, QFontDatabase::SimplifiedChinese)),
+          ascent_(QFontMetricsF(font).ascent())
+    {
+    }
+
+    void draw(QPoint cell, const QString &text, QColor colour)
+    {
+        const QPointF baseline(cell.x(), cell.y() + ascent_);
+        const QList<quint32> glyphs = raw_.isValid() ? raw_.glyphIndexesForString(text) : QList<quint32>{};
+        if (glyphs.size() != 1 || glyphs[0] == 0) {
+            painter_.setFont(font_);
+            painter_.setPen(colour);
+            painter_.drawText(baseline, text);
+            return;
+        }
+        Run &run = runs_[colour.rgba()];
+        run.glyphs << glyphs[0];
+        run.positions << baseline;
+    }
+
+    void flush()
+    {
+        for (const auto &[rgba, run] : runs_) {
+            QGlyphRun glyph_run;
+            glyph_run.setRawFont(raw_);
+            glyph_run.setGlyphIndexes(run.glyphs);
+            glyph_run.setPositions(run.positions);
+            painter_.setPen(QColor::fromRgba(rgba));
+            painter_.drawGlyphRun(QPointF(0, 0), glyph_run);
+        }
+        runs_.clear();
+    }
+
+private:
+    struct Run {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
     };
-}
+    QPainter &painter_;
+    QFont font_;
+    QRawFont raw_;
+    qreal ascent_;
+    std::map<QRgb, Run> runs_;
+};
 
 }  // namespace
 
@@ -109,7 +150,16 @@ int pinyin_baseline(size_t row)
 bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphStamps *stamps,
                           const std::atomic<bool> *stop)
 {
-    const CellTextDrawer draw = text_drawer(painter, stamps);
+    std::optional<GlyphRunCells> runs;
+    CellTextDrawer draw;
+    if (stamps) {
+        draw = [&painter, stamps](QPoint cell, const QString &text, QColor colour) {
+            stamps->draw(painter, cell, text, colour);
+        };
+    } else {
+        runs.emplace(painter, copybook_character_font());
+        draw = [&runs](QPoint cell, const QString &text, QColor colour) { runs->draw(cell, text, colour); };
+    }
     const QFont pinyin_font = copybook_pinyin_font();
     const size_t count = std::min(input.words.size(), copybook_word_limit);
     for (size_t i = 0; i < count; ++i) {
@@ -120,6 +170,8 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
         if (input.show_pinyin)
             draw_pinyin(painter, pinyin_font, pinyin_anchors()[i], i, word);
     }
+    if (runs)
+        runs->flush();
     return true;
 }
 

@@ -39,10 +39,28 @@ class LinePainter {
 public:
     LinePainter(QPainter &painter, BackgroundStyle style) : painter_(painter), style_(style) {}
 
-    // Fills the rectangle whose corners are both included.
+    // Fills the rectangle whose corners are both included. Strokes gather the rectangles and
+    // fill them after one change of brush (one colour, so their order does not matter): a PDF
+    // page then holds a bare fill for each instead of a colour and state change for each. Each
+    // stays a fill of its own, which viewers snap to whole pixels as they did each fillRect.
     void fill(int left, int top, int right, int bottom)
     {
-        painter_.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), line_grey);
+        const QRect rect(QPoint(left, top), QPoint(right, bottom));
+        if (style_ == BackgroundStyle::strokes)
+            pending_fills_.push_back(rect);
+        else
+            painter_.fillRect(rect, line_grey);
+    }
+
+    void flush_fills()
+    {
+        if (pending_fills_.isEmpty())
+            return;
+        painter_.setPen(Qt::NoPen);
+        painter_.setBrush(line_grey);
+        for (const QRect &rect : pending_fills_)
+            painter_.drawRect(rect);
+        pending_fills_.clear();
     }
 
     // A dashed run from `from` to `to` (both included), starting with a dash; `thickness`
@@ -102,6 +120,7 @@ private:
 
     QPainter &painter_;
     BackgroundStyle style_;
+    QList<QRect> pending_fills_;
 };
 
 int band_top(size_t block)
@@ -144,6 +163,7 @@ void paint_copybook_background(QPainter &painter, BackgroundStyle style)
         lines.frame(frame_left + shift, frame_top, frame_right + shift, frame_bottom, 4);
     }
     lines.margin_triangle();
+    lines.flush_fills();
     painter.restore();
 }
 

@@ -293,7 +293,7 @@ TEST(SheetsCli, AFailingWriteIsReportedWithItsReasonAndLeavesNoFile)
     QTemporaryDir dir;
     const auto small_files = [] {
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64 * 1024, 64 * 1024};
+        const rlimit limit{32 * 1024, 32 * 1024};  // well under either form of ten sheets
         setrlimit(RLIMIT_FSIZE, &limit);
     };
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));

@@ -28,10 +28,11 @@ std::vector<std::string> gbk_words(std::initializer_list<const char *> words)
     return result;
 }
 
-// Twenty rows: one to four characters, a descender-heavy pinyin, the u-umlaut, a repeat.
+// Twenty rows: one to four characters, a descender-heavy pinyin, the u-umlaut, a repeat, and 刏,
+// which the Kai face lacks (another face draws it).
 const std::vector<std::string> page_words = gbk_words({"春天", "一丝不苟", "绿树", "女儿", "鱼", "赢鹰翼量", "快乐",
                                                        "学习", "我们", "祖国", "太阳", "月亮", "星星", "森林",
-                                                       "河流", "鸟语花香", "山", "水", "朋友", "老师"});
+                                                       "河流", "鸟语花香", "山", "水刏", "朋友", "老师"});
 
 // The pages of a vector PDF rendered by poppler at 300 dpi, as a printer driver would.
 std::vector<QImage> render_at_300_dpi(const QString &pdf, const QString &folder)
@@ -166,6 +167,20 @@ TEST(VectorPdf, HoldsBothFontsAndRealTextAndNoPictures)
     const QString text = test::run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const QString &expected : {QStringLiteral("春"), QStringLiteral("女"), QStringLiteral("chūn tiān"), QStringLiteral("nǚ")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+}
+
+TEST(VectorPdf, CharacterTheKaiFaceLacksIsTextInAnotherFace)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fallback.pdf"));
+    VectorPdf document(pdf);
+    ASSERT_TRUE(document.add_sheet({gbk_words({"刏天"}), true, false, false}).ok);
+    ASSERT_TRUE(document.finish().ok);
+    const QStringList fonts = test::run_tool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    EXPECT_EQ(fonts.size(), 2) << "the Kai face and the one that has 刏: " << fonts.join(QLatin1Char('\n')).toStdString();
+    const QString text = test::run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_EQ(text.count(QStringLiteral("刏")), 6) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("天")), 6) << text.toStdString();
 }
 
 TEST(VectorPdf, FailuresAreReportedAndLeaveNoFile)

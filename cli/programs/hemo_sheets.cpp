@@ -15,8 +15,29 @@
 
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// The PDF writer takes and frees buffers of a few hundred KB to a few MB for every page (its
+// compressor's state, its read buffers). By default each comes fresh from the kernel as a new
+// mapping and is returned at once, so every page pays for page faults; kept in the heap they are
+// reused. Page pictures (35 MB) still get mappings of their own and go back when freed.
+void keep_page_buffers_in_the_heap()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
+    keep_page_buffers_in_the_heap();
     // Pages are drawn off-screen; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
