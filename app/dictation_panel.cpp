@@ -36,7 +36,8 @@ QLabel *make_label(const QString &name, int pixel_size, QWidget *parent)
 
 std::shared_ptr<const SpeechEngine> speech_engine_for(const Settings &settings)
 {
-    return make_speech_engine({settings.speech_base_url, QFile::encodeName(settings.extra_ca_file).toStdString()});
+    return make_speech_engine({settings.speech_base_url, QFile::encodeName(settings.extra_ca_file).toStdString(),
+                               settings.extra_ca_certificates});
 }
 
 DictationPanel::DictationPanel(std::shared_ptr<const SpeechEngine> engine, QPlainTextEdit *source,

@@ -46,6 +46,7 @@ SpeechAnswer speak_text(const SpeechService &service, std::string_view text, std
     request.method = 0;
     request.extra_headers = headers.to_header_block();
     request.extra_ca_file = service.extra_ca_file;
+    request.extra_ca_certificates = service.extra_ca_certificates;
     request.cancel = cancel;
     http_request(request);
     const bool answered = !request.returned_headers.empty();

@@ -13,6 +13,7 @@ namespace hemo {
 struct SpeechService {
     std::string base_url;
     std::string extra_ca_file;  // PEM file of CAs trusted besides the system's; may be empty
+    std::string extra_ca_certificates;  // that file's text as the settings read it once; wins over the file
 };
 
 // The answer as it came: the raw body and the client's status text ("200 OK", or why it failed).

@@ -25,6 +25,7 @@ HttpRequest meaning_request(const MeaningService &service, std::string_view word
     request.method = 0;
     request.extra_headers = headers.to_header_block();
     request.extra_ca_file = service.extra_ca_file;
+    request.extra_ca_certificates = service.extra_ca_certificates;
     request.cancel = cancel;
     return request;
 }

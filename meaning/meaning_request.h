@@ -14,6 +14,7 @@ namespace hemo {
 struct MeaningService {
     std::string base_url;       // scheme, host and optional port, e.g. "https://hanyu.baidu.com"
     std::string extra_ca_file;  // PEM file of CAs trusted besides the system's; empty: none
+    std::string extra_ca_certificates;  // that file's text as the settings read it once; wins over the file
 };
 
 // A word's meaning text, and whether the service answered it (a 2xx answer with a body). A

@@ -4,6 +4,7 @@
 #include "meaning/meaning_parser.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <memory>
 #include <optional>
@@ -44,7 +45,8 @@ MeaningAnswer without_service(const std::string &word, const std::optional<Cache
 MeaningOptions meaning_options_from(const Settings &settings)
 {
     MeaningOptions options;
-    options.service = {settings.dictionary_base_url, settings.extra_ca_file.toStdString()};
+    options.service = {settings.dictionary_base_url, QFile::encodeName(settings.extra_ca_file).toStdString(),
+                       settings.extra_ca_certificates};
     options.cache_days = settings.meaning_cache_days;
     options.cache_path = options.cache_days > 0 ? default_meaning_cache_path() : QString();
     return options;

@@ -5,6 +5,9 @@
 
 #include "common/http_test_server.h"
 #include "config/settings.h"
+#include "dictation/speech_request.h"
+#include "meaning/meaning_request.h"
+#include "meaning/meaning_source.h"
 #include "net/http_client.h"
 
 #include <QDir>
@@ -168,13 +171,16 @@ TEST(Settings, RequestsTrustTheCertificatesTheSettingsRead)
     const QString ca_copy = folder.filePath(QStringLiteral("ca.pem"));
     ASSERT_TRUE(QFile::copy(QString::fromStdString(certificates.ca_file.string()), ca_copy));
     const ScopedVariable variable("HEMO_EXTRA_CA_FILE", QFile::encodeName(ca_copy));
+    const ScopedVariable dictionary("HEMO_DICTIONARY_URL", QByteArray::fromStdString(server.url("")));
+    const ScopedVariable speech("HEMO_SPEECH_URL", QByteArray::fromStdString(server.url("")));
     const Settings settings = load_settings(folder.path());
     ASSERT_TRUE(QFile::remove(ca_copy));  // read once: the requests no longer need the file
 
-    HttpRequest request;
-    request.url = server.url("/");
-    request.timeout_seconds = 5;
-    request.extra_ca_certificates = settings.extra_ca_certificates;
-    EXPECT_EQ(http_request(request), "trusted");
-    EXPECT_EQ(request.status_text, "200 OK");
+    // The dictionary's and the speech service's requests, as the program makes them.
+    HttpRequest meaning = meaning_request(meaning_options_from(settings).service, "春");
+    meaning.timeout_seconds = 5;
+    EXPECT_EQ(http_request(meaning), "trusted");
+    EXPECT_EQ(meaning.status_text, "200 OK");
+    const SpeechAnswer spoken = speak_text({settings.speech_base_url, {}, settings.extra_ca_certificates}, "chun", 1, 0);
+    EXPECT_EQ(spoken.body, "trusted");
 }
