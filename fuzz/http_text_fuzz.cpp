@@ -4,6 +4,7 @@
 // sanitizers: no header line handed to the transfer can carry a line break (it would inject a
 // header), and a decoded body holds no zero byte.
 
+#include "fuzz/fuzz_checks.h"
 #include "net/http_cookies.h"
 #include "net/http_headers.h"
 #include "net/http_response.h"
@@ -13,21 +14,10 @@
 #include <string>
 #include <string_view>
 
+using hemo::fuzz::check;
+using hemo::fuzz::next_part;
+
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-std::string_view next_part(std::string_view &rest)
-{
-    const size_t zero = rest.find('\0');
-    const std::string_view part = rest.substr(0, zero);
-    rest = zero == std::string_view::npos ? std::string_view() : rest.substr(zero + 1);
-    return part;
-}
 
 void fuzz_request_headers(std::string_view extra_headers, std::string_view cookies, int method)
 {

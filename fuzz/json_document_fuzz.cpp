@@ -4,6 +4,7 @@
 // Checks, besides the sanitizers: nothing throws, and to_text is stable (its text parses back
 // to a document with the same text).
 
+#include "fuzz/fuzz_checks.h"
 #include "support/json/document.h"
 
 #include <cstddef>
@@ -14,13 +15,9 @@
 
 using hemo::JsonDocument;
 
-namespace {
+using hemo::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 std::vector<std::string_view> split_paths(std::string_view text)
 {

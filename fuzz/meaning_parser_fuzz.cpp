@@ -2,6 +2,7 @@
 // fixed word. Checks, besides the sanitizers: the text always starts with the word's pinyin
 // line unless the answer holds the data block, and every line ends with "<br>".
 
+#include "fuzz/fuzz_checks.h"
 #include "meaning/meaning_parser.h"
 #include "support/text/codec.h"
 
@@ -10,15 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-}  // namespace
+using hemo::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -6,6 +6,7 @@
 
 #include "copybook/print_request.h"
 #include "copybook/unprintable_characters.h"
+#include "fuzz/fuzz_checks.h"
 #include "support/text/codec.h"
 #include "support/text/gbk_text.h"
 
@@ -17,13 +18,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+using hemo::fuzz::check;
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
+namespace {
 
 void check_file_name(const std::string &export_name)
 {

@@ -3,27 +3,17 @@
 // sanitizers: a costly pattern gives up instead of running on, and every match and group lies
 // inside the subject where its position says.
 
+#include "fuzz/fuzz_checks.h"
 #include "support/text/regex_object.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+using hemo::fuzz::check;
+using hemo::fuzz::next_part;
+
 namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-std::string_view next_part(std::string_view &rest)
-{
-    const size_t zero = rest.find('\0');
-    const std::string_view part = rest.substr(0, zero);
-    rest = zero == std::string_view::npos ? std::string_view() : rest.substr(zero + 1);
-    return part;
-}
 
 void check_text_at(std::string_view subject, const std::string &text, int position)
 {

@@ -3,6 +3,7 @@
 // are the defaults, and the message stays one short line however long the offending line is.
 
 #include "config/settings.h"
+#include "fuzz/fuzz_checks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,15 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-}  // namespace
+using hemo::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,21 +3,14 @@
 // and hemo-sheets read it. Checks, besides the sanitizers: a line never holds its line break,
 // and a line splits into exactly six fields or none.
 
+#include "fuzz/fuzz_checks.h"
 #include "wordlist/word_list_file.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-}  // namespace
+using hemo::fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
