@@ -76,7 +76,9 @@ PreviewWindow::PreviewWindow(PrintRequest request, QWidget *main_window, Preview
     lookup_progress_ = new QLabel(picture_box2_);
     lookup_progress_->setObjectName(QStringLiteral("标签_查询进度"));
     lookup_progress_->setAlignment(Qt::AlignCenter);
-    lookup_progress_->setStyleSheet(QStringLiteral("font-size: 24px; color: #333333;"));
+    // A white card of its own, so the text does not run across the lines of the frames below it.
+    lookup_progress_->setStyleSheet(QStringLiteral(
+        "font-size: 24px; color: #333333; background: white; border: 1px solid #999999; padding: 8px 16px;"));
     lookup_progress_->hide();
 
     if (main_window_)
@@ -176,9 +178,17 @@ void PreviewWindow::place_picture_boxes()
     if (request_.lookup_meanings) {
         picture_box2_base_ = picture_box_origin + QPoint(0, picture_box1_->height() + page_gap);
         picture_box2_->setGeometry(QRect(picture_box2_base_, picture_box1_->size()));
-        // Across the top of page 2, which shows below page 1 when the window opens.
-        lookup_progress_->setGeometry(0, 0, picture_box2_->width(), std::min(picture_box2_->height(), 100));
+        place_lookup_progress();
     }
+}
+
+// Centred near the top of page 2, which shows below page 1 when the window opens.
+void PreviewWindow::place_lookup_progress()
+{
+    lookup_progress_->adjustSize();
+    const QSize size = lookup_progress_->size().boundedTo(picture_box2_->size());
+    const QPoint corner((picture_box2_->width() - size.width()) / 2, std::min(40, picture_box2_->height() - size.height()));
+    lookup_progress_->setGeometry(QRect(corner, size));
 }
 
 // The status line takes the bottom edge; the bars lay out in the area above it.
@@ -333,6 +343,7 @@ void PreviewWindow::show_lookup_progress(int done, int total)
     if (!meanings_pending() && done > 0)
         return;  // a late report after the page came
     lookup_progress_->setText(QStringLiteral("正在查询字词意思… %1/%2").arg(done).arg(total));
+    place_lookup_progress();
     lookup_progress_->show();
 }
 

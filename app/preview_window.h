@@ -72,6 +72,7 @@ private:
 
     void prepare_preview();
     void place_picture_boxes();
+    void place_lookup_progress();
     void layout_scroll_bars();
     void scroll_pages_vertically();
     void scroll_pages_horizontally();
