@@ -3,64 +3,68 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <utility>
+
 namespace hemo {
 
-AudioPlayer::AudioPlayer(QObject *parent) : QObject(parent)
-{
-    player_.setAudioOutput(&output_);
-    connect(&player_, &QMediaPlayer::mediaStatusChanged, this, &AudioPlayer::on_status);
-    connect(&player_, &QMediaPlayer::errorOccurred, this, &AudioPlayer::on_error);
-}
+AudioPlayer::AudioPlayer(QObject *parent) : QObject(parent) {}
 
 AudioPlayer::~AudioPlayer()
 {
-    player_.disconnect(this);
-    release_source();
+    release_player();
 }
 
 void AudioPlayer::play(const QByteArray &audio)
 {
-    release_source();
+    release_player();
     ++play_number_;
-    source_ = std::make_unique<QBuffer>();
-    source_->setData(audio);
-    source_->open(QIODevice::ReadOnly);
+    player_ = new QMediaPlayer(this);
+    player_->setAudioOutput(new QAudioOutput(player_));
+    auto *source = new QBuffer(player_);
+    source->setData(audio);
+    source->open(QIODevice::ReadOnly);
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, &AudioPlayer::on_status);
+    connect(player_, &QMediaPlayer::errorOccurred, this, &AudioPlayer::on_error);
     active_ = true;
     // The name only tells the player which kind of data to expect.
     const bool wav = audio.startsWith("RIFF");
-    player_.setSourceDevice(source_.get(), QUrl(wav ? QStringLiteral("dictation.wav") : QStringLiteral("dictation.mp3")));
-    player_.play();
+    player_->setSourceDevice(source, QUrl(wav ? QStringLiteral("dictation.wav") : QStringLiteral("dictation.mp3")));
+    player_->play();
 }
 
 void AudioPlayer::pause()
 {
     if (active_)
-        player_.pause();
+        player_->pause();
 }
 
 void AudioPlayer::resume()
 {
     if (active_)
-        player_.play();
+        player_->play();
 }
 
 void AudioPlayer::stop()
 {
     active_ = false;
     ++play_number_;
-    release_source();
+    release_player();
 }
 
 void AudioPlayer::on_status(QMediaPlayer::MediaStatus status)
 {
+    if (sender() != player_)
+        return;  // an earlier play's player, reporting late
     if (status == QMediaPlayer::EndOfMedia)
         end({});
     else if (status == QMediaPlayer::InvalidMedia)
-        end(player_.errorString().isEmpty() ? QStringLiteral("无法播放") : player_.errorString());
+        end(player_->errorString().isEmpty() ? QStringLiteral("无法播放") : player_->errorString());
 }
 
 void AudioPlayer::on_error(QMediaPlayer::Error error, const QString &message)
 {
+    if (sender() != player_)
+        return;
     if (error != QMediaPlayer::NoError)
         end(message.isEmpty() ? QStringLiteral("无法播放") : message);
 }
@@ -75,16 +79,20 @@ void AudioPlayer::end(const QString &error)
     QTimer::singleShot(0, this, [this, error, play = play_number_] {
         if (play != play_number_)
             return;
-        release_source();
+        release_player();
         Q_EMIT finished(error);
     });
 }
 
-void AudioPlayer::release_source()
+void AudioPlayer::release_player()
 {
-    player_.stop();
-    player_.setSourceDevice(nullptr);
-    source_.reset();
+    QMediaPlayer *player = std::exchange(player_, nullptr);
+    if (!player)
+        return;
+    player->disconnect(this);
+    player->stop();
+    player->setSourceDevice(nullptr);
+    player->deleteLater();  // with its output and source, once it has returned from any signal
 }
 
 }  // namespace hemo

@@ -10,8 +10,6 @@
 #include <QMediaPlayer>
 #include <QObject>
 
-#include <memory>
-
 namespace hemo {
 
 class AudioPlayer : public QObject {
@@ -35,11 +33,12 @@ private:
     void on_status(QMediaPlayer::MediaStatus status);
     void on_error(QMediaPlayer::Error error, const QString &message);
     void end(const QString &error);
-    void release_source();
+    void release_player();
 
-    QMediaPlayer player_;
-    QAudioOutput output_;
-    std::unique_ptr<QBuffer> source_;
+    // Each play has a player of its own (with its output and source as its children): a player
+    // that is handed a new source can still report an error of the old one's decoding, which
+    // would then end the new play.
+    QMediaPlayer *player_ = nullptr;
     bool active_ = false;
     int play_number_ = 0;  // tells a finished play's report from a later play
 };

@@ -284,7 +284,7 @@ TEST(DictationSession, ServiceFailuresEndTheDictationWithTheReason)
     hemo::test::HttpTestServer server([](hemo::test::ServerConnection &c, const hemo::test::ReceivedRequest &) {
         c.send(hemo::test::http_answer("200 OK", "<html>busy</html>"));
     });
-    auto engine = std::make_shared<ServiceSpeechEngine>(SpeechService{server.url(""), {}});
+    auto engine = std::make_shared<ServiceSpeechEngine>(SpeechService{server.url(""), {}, {}});
     DictationSession session(engine, {gbk("春天"), gbk("秋天")}, {2, 200, 100, 1});
     PacerRun run;
     follow(session.pacer(), run);
@@ -299,7 +299,7 @@ TEST(DictationSession, DestroyedWhileTheServiceIsSlowEndsItsWorker)
     hemo::test::HttpTestServer server([](hemo::test::ServerConnection &c, const hemo::test::ReceivedRequest &) {
         c.pause(std::chrono::seconds(30));
     });
-    auto engine = std::make_shared<ServiceSpeechEngine>(SpeechService{server.url(""), {}});
+    auto engine = std::make_shared<ServiceSpeechEngine>(SpeechService{server.url(""), {}, {}});
     PacerRun run;
     {
         DictationSession session(engine, {gbk("春天")}, {2, 200, 100, 1});

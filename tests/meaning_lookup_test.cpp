@@ -26,7 +26,7 @@ namespace {
 
 MeaningService service_of(const FakeDictionary &dictionary, bool https = false)
 {
-    return {dictionary.base_url(), https ? test_certificates().ca_file.string() : std::string()};
+    return {dictionary.base_url(), https ? test_certificates().ca_file.string() : std::string(), {}};
 }
 
 std::vector<std::string> numbered_words(int count)
@@ -95,7 +95,7 @@ TEST(MeaningRequest, EveryAnswerGivesTextAndOnlyRealAnswersCount)
         EXPECT_EQ(answer.text, gbk(c.text));
     }
     // No service at all: the pinyin line, not found.
-    const MeaningAnswer nowhere = lookup_word_meaning(gbk("你"), {"http://127.0.0.1:9", {}});
+    const MeaningAnswer nowhere = lookup_word_meaning(gbk("你"), {"http://127.0.0.1:9", {}, {}});
     EXPECT_FALSE(nowhere.found);
     EXPECT_EQ(nowhere.text, gbk("【你】【拼音】<br>"));
 }

@@ -53,7 +53,7 @@ TEST(SpeechRequest, ServiceIsAskedWithTheExactPathParametersAndUserAgent)
 {
     const std::string mp3 = mp3_fixture();
     HttpTestServer server(answer("200 OK", mp3));
-    const SpeechService service{server.url(""), {}};
+    const SpeechService service{server.url(""), {}, {}};
 
     // The toolbar's call: speed choice 1, time value 0. The text goes as it was typed, commas too.
     SpeechAnswer toolbar = speak_text(service, gbk("春天,ab 1"), 1, 0);
@@ -86,7 +86,7 @@ TEST(SpeechRequest, SpeedChoicesFollowTheSpeedTable)
         {5, "1.5"},          {0, ""},    {6, ""},     {-1, ""},
     };
     for (const auto &[choice, sp] : table)
-        speak_text({server.url(""), {}}, "a", choice);
+        speak_text({server.url(""), {}, {}}, "a", choice);
     const std::vector<ReceivedRequest> requests = server.requests();
     ASSERT_EQ(requests.size(), std::size(table));
     for (size_t i = 0; i < requests.size(); ++i) {
@@ -158,7 +158,7 @@ TEST(SpeechEngine, ServiceAnswersThatAreNotAudioAreFailures)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         HttpTestServer server(answer(c.status, c.body, c.headers));
-        const SpeechResult result = ServiceSpeechEngine({server.url(""), {}}).speak(gbk("春天"), 1, nullptr);
+        const SpeechResult result = ServiceSpeechEngine({server.url(""), {}, {}}).speak(gbk("春天"), 1, nullptr);
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(result.audio.isEmpty(), !c.error.isEmpty());
         if (c.error.isEmpty()) {
@@ -172,7 +172,7 @@ TEST(SpeechEngine, ServiceAnswersThatAreNotAudioAreFailures)
         HttpTestServer gone(answer("200 OK", mp3));
         url = gone.url("");
     }
-    const SpeechResult unreachable = ServiceSpeechEngine({url, {}}).speak("a", 1, nullptr);
+    const SpeechResult unreachable = ServiceSpeechEngine({url, {}, {}}).speak("a", 1, nullptr);
     EXPECT_TRUE(unreachable.audio.isEmpty());
     EXPECT_TRUE(unreachable.error.startsWith(QStringLiteral("语音服务无法访问"))) << unreachable.error.toStdString();
 }
