@@ -64,21 +64,31 @@ void compose_page_two(benchmark::State &state)
 }
 BENCHMARK(compose_page_two)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A dictionary answering each word after 200 ms, and lookup options over it with a cache of
+// their own: holding every word when `cached`, switched off otherwise.
+struct SlowDictionary {
+    hemo::test::FakeDictionary dictionary;
+    QTemporaryDir folder;
+    hemo::MeaningOptions options;
+
+    explicit SlowDictionary(bool cached)
+    {
+        dictionary.delay_all(200ms);
+        options.service.base_url = dictionary.base_url();
+        options.cache_path = folder.filePath(QStringLiteral("meanings.sqlite"));
+        if (cached)
+            hemo::look_up_meanings(twenty_words(), options);  // fills the cache
+        else
+            options.cache_days = 0;
+    }
+};
+
 // Lookups and page 2, as the preview does them after page 1: range 0 against the slow service,
 // range 1 from a cache that holds every word.
 void page_two_ready(benchmark::State &state)
 {
-    hemo::test::FakeDictionary dictionary;
-    dictionary.delay_all(200ms);
-    QTemporaryDir folder;
-    hemo::MeaningOptions options;
-    options.service.base_url = dictionary.base_url();
-    options.cache_path = folder.filePath(QStringLiteral("meanings.sqlite"));
-    const bool cached = state.range(0) == 1;
-    if (cached)
-        hemo::look_up_meanings(twenty_words(), options);  // fills the cache
-    else
-        options.cache_days = 0;
+    SlowDictionary slow(state.range(0) == 1);
+    const hemo::MeaningOptions &options = slow.options;
     for (auto _ : state) {
         const hemo::MeaningTexts texts = hemo::meaning_texts(hemo::look_up_meanings(twenty_words(), options));
         benchmark::DoNotOptimize(hemo::compose_meaning_page(texts.meanings_left, texts.meanings_right));
@@ -91,19 +101,9 @@ BENCHMARK(page_two_ready)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterat
 // (range 1). Figures in the counters; the iteration time is the time to page 2.
 void preview_pages_shown(benchmark::State &state)
 {
-    hemo::test::FakeDictionary dictionary;
-    dictionary.delay_all(200ms);
-    QTemporaryDir folder;
-    hemo::MeaningOptions options;
-    options.service.base_url = dictionary.base_url();
-    options.cache_path = folder.filePath(QStringLiteral("meanings.sqlite"));
-    const bool cached = state.range(0) == 1;
-    if (cached)
-        hemo::look_up_meanings(twenty_words(), options);
-    else
-        options.cache_days = 0;
+    SlowDictionary slow(state.range(0) == 1);
     hemo::PreviewSession session;
-    session.meanings = &options;
+    session.meanings = &slow.options;
     hemo::PrintRequest request;
     request.print_words = twenty_words();
     request.export_name = "bench";
