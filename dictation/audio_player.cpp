@@ -1,5 +1,7 @@
 #include "dictation/audio_player.h"
 
+#include <QAudioOutput>
+#include <QBuffer>
 #include <QTimer>
 #include <QUrl>
 

@@ -4,8 +4,6 @@
 // finished("") at the end of the audio or finished(why) when it cannot be played, also on a
 // machine without a sound card.
 
-#include <QAudioOutput>
-#include <QBuffer>
 #include <QByteArray>
 #include <QMediaPlayer>
 #include <QObject>

@@ -30,6 +30,16 @@ struct SplitCase {
     const char *export_name;
 };
 
+// The text gives a request with these words and this export name.
+void expect_split(const SplitCase &c)
+{
+    SCOPED_TRACE(c.text);
+    const auto request = make_print_request(gbk(c.text));
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(joined_utf8(request->print_words), c.words);
+    EXPECT_EQ(codec::gbk_to_utf8(request->export_name), c.export_name);
+}
+
 }  // namespace
 
 TEST(PrintRequest, SplitsAtBothCommasAndNamesTheExport)
@@ -45,13 +55,8 @@ TEST(PrintRequest, SplitsAtBothCommasAndNamesTheExport)
         {"ab,春天", "ab/春天", "ab春天"},
         {"\t你好 ", "\t你好", "你好"},  // only spaces are trimmed
     };
-    for (const SplitCase &c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto request = make_print_request(gbk(c.text));
-        ASSERT_TRUE(request.has_value());
-        EXPECT_EQ(joined_utf8(request->print_words), c.words);
-        EXPECT_EQ(codec::gbk_to_utf8(request->export_name), c.export_name);
-    }
+    for (const SplitCase &c : cases)
+        expect_split(c);
 }
 
 TEST(PrintRequest, RefusesBlankTextAndTheHint)
@@ -72,13 +77,8 @@ TEST(PrintRequest, WordsTypedNextToTheHintArePrintedWithoutIt)
         {"秋天,最大打印数量20行字词,字词之间用逗号隔开", "秋天", "秋天"},
         {"最大打印数量20行字词,字词之间用逗号隔开 , 冬天", "/ 冬天", " 冬天"},
     };
-    for (const SplitCase &c : cases) {
-        SCOPED_TRACE(c.text);
-        const auto request = make_print_request(gbk(c.text));
-        ASSERT_TRUE(request.has_value());
-        EXPECT_EQ(joined_utf8(request->print_words), c.words);
-        EXPECT_EQ(codec::gbk_to_utf8(request->export_name), c.export_name);
-    }
+    for (const SplitCase &c : cases)
+        expect_split(c);
     EXPECT_FALSE(make_print_request(gbk("最大打印数量20行字词,字词之间用逗号隔开\u3000 ")).has_value());
 }
 

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <vector>
 
 using namespace hemo;
 
@@ -37,6 +38,23 @@ public:
 private:
     const char *name_;
 };
+
+// A file the test makes at `path`, and whether the settings should accept it.
+struct FileCase {
+    const char *name;
+    std::function<bool(const QString &path)> make;
+    bool accepted;
+};
+
+// Paths that are no regular file: reading them would fail, never end or never stop growing.
+std::vector<FileCase> special_files()
+{
+    return {
+        {"a folder", [](const QString &path) { return QDir().mkdir(path); }, false},
+        {"a FIFO", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, false},
+        {"/dev/zero", [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }, false},
+    };
+}
 
 bool write_file(const QString &path, const QByteArray &content)
 {
@@ -98,12 +116,7 @@ TEST(Settings, ASettingsFileThatIsNoSmallRegularFileGivesTheDefaults)
 {
     const QByteArray valid_end = "[services]\nspeech = http://h:1\n";
     const QByteArray one_megabyte = QByteArray(1024 * 1024 - valid_end.size(), '\n') + valid_end;
-    struct Case {
-        const char *name;
-        std::function<bool(const QString &path)> make;
-        bool accepted;
-    };
-    const Case cases[] = {
+    std::vector<FileCase> cases = {
         {"1 MB exactly", [&](const QString &path) { return write_file(path, one_megabyte); }, true},
         {"1 MB and a byte", [&](const QString &path) { return write_file(path, '\n' + one_megabyte); }, false},
         {"100 MB of blank lines, sparse",
@@ -112,11 +125,10 @@ TEST(Settings, ASettingsFileThatIsNoSmallRegularFileGivesTheDefaults)
              return file.open(QIODevice::WriteOnly) && file.resize(100 * 1024 * 1024);
          },
          false},
-        {"a folder", [](const QString &path) { return QDir().mkdir(path); }, false},
-        {"a FIFO", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, false},
-        {"/dev/zero", [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }, false},
     };
-    for (const Case &c : cases) {
+    for (FileCase &special : special_files())
+        cases.push_back(std::move(special));
+    for (const FileCase &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         ASSERT_TRUE(c.make(folder.filePath(QStringLiteral("hemo.ini"))));
@@ -132,20 +144,14 @@ TEST(Settings, ASettingsFileThatIsNoSmallRegularFileGivesTheDefaults)
 // is dropped with one message, so no request ever hangs or grows on it.
 TEST(Settings, TheExtraCaFileIsASmallRegularFileReadOnce)
 {
-    struct Case {
-        const char *name;
-        std::function<bool(const QString &path)> make;
-        bool accepted;
-    };
-    const Case cases[] = {
+    std::vector<FileCase> cases = {
         {"a PEM file", [](const QString &path) { return write_file(path, "-----BEGIN CERTIFICATE-----\n"); }, true},
         {"1 MB and a byte", [](const QString &path) { return write_file(path, QByteArray(1024 * 1024 + 1, 'a')); }, false},
         {"missing", [](const QString &) { return true; }, false},
-        {"a folder", [](const QString &path) { return QDir().mkdir(path); }, false},
-        {"a FIFO", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, false},
-        {"/dev/zero", [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }, false},
     };
-    for (const Case &c : cases) {
+    for (FileCase &special : special_files())
+        cases.push_back(std::move(special));
+    for (const FileCase &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("ca.pem"));
