@@ -1,7 +1,7 @@
 #include "app/page_output.h"
 
-#include "copybook/page_printer.h"
-#include "copybook/pdf_export.h"
+#include "output/page_printer.h"
+#include "output/pdf_export.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Export of a two-page document (copybook page and meaning page), and hemo-sheets composing
 // 200 words into 10 sheets in one PDF, as a whole process.
 
-#include "copybook/pdf_export.h"
-#include "copybook/sheet_pages.h"
-#include "support/text/codec.h"
 #include "copybook/fonts.h"
+#include "copybook/sheet_pages.h"
+#include "output/pdf_export.h"
+#include "support/text/codec.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

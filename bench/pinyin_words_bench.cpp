@@ -1,7 +1,7 @@
 // Word-level pinyin: loading the built-in phrase table, and the pinyin lines of a full page.
 
-#include "copybook/pinyin_phrases.h"
-#include "copybook/pinyin_words.h"
+#include "pinyin/phrases.h"
+#include "pinyin/words.h"
 #include "support/text/codec.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "cli/pinyin_listing.h"
 
 #include "cli/sheets_words.h"
-#include "copybook/pinyin_words.h"
+#include "pinyin/words.h"
 #include "support/text/codec.h"
 
 #include <optional>

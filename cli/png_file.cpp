@@ -1,6 +1,6 @@
 #include "cli/png_file.h"
 
-#include "copybook/whole_write.h"
+#include "output/whole_write.h"
 
 #include <QBuffer>
 #include <QDir>

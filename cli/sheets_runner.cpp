@@ -5,11 +5,11 @@
 #include "cli/sheets_words.h"
 #include "config/folders.h"
 #include "copybook/copybook_page.h"
-#include "copybook/pdf_export.h"
 #include "copybook/sheet_pages.h"
 #include "copybook/unprintable_characters.h"
-#include "copybook/vector_pdf.h"
 #include "meaning/meaning_page.h"
+#include "output/pdf_export.h"
+#include "output/vector_pdf.h"
 
 #include <QDir>
 
@@ -146,7 +146,7 @@ public:
     QString add(const SheetRequest &request, SheetOutput &sheet)
     {
         if (vector_)
-            return vector_->add_sheet(request).error;
+            return vector_->add_sheet(sheet_vector_pages(request)).error;
         for (QByteArray &page : sheet.jpeg_pages) {
             if (const PdfWriteResult added = raster_->add_page(page); !added.ok)
                 return added.error;

@@ -1,12 +1,12 @@
 #include "copybook/copybook_page.h"
 
 #include "copybook/copybook_anchors.h"
+#include "copybook/fonts.h"
 #include "copybook/glyph_stamps.h"
 #include "copybook/page_backgrounds.h"
-#include "copybook/pinyin_words.h"
 #include "net/text_utils.h"
+#include "pinyin/words.h"
 #include "support/text/codec.h"
-#include "copybook/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>

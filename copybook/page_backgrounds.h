@@ -3,6 +3,8 @@
 // two frames of page 2. Every anchor of the page composition is measured in their pixels, so
 // they are drawn by code to the exact pixel rather than shipped as pictures.
 
+#include "output/page_painting.h"
+
 #include <QImage>
 
 #include <array>
@@ -11,10 +13,6 @@
 class QPainter;
 
 namespace hemo {
-
-// A4 landscape at 300 dots per inch.
-inline constexpr int page_width = 3508;
-inline constexpr int page_height = 2480;
 
 // How the lines go down. `pixels` fills every dash as its own rectangle, exact to the pixel on a
 // raster page; `strokes` draws each dashed line as one stroke with a dash pattern of the same

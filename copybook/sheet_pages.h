@@ -3,6 +3,7 @@
 // pictures or painted as vectors onto any paged painter.
 
 #include "copybook/glyph_stamps.h"
+#include "output/page_painting.h"
 
 #include <QImage>
 
@@ -41,9 +42,7 @@ private:
     std::optional<GlyphStamps> stamps_;
 };
 
-// The sheet's pages as vector painting, in order: each paints one whole page onto a painter
-// whose coordinates are the page's 3508 x 2480 pixels.
-using PagePainting = std::function<void(QPainter &painter)>;
+// The sheet's pages as vector painting, in order.
 std::vector<PagePainting> sheet_vector_pages(const SheetRequest &request);
 
 }  // namespace hemo

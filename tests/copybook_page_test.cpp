@@ -1,10 +1,10 @@
 #include "copybook/copybook_page.h"
+#include "copybook/fonts.h"
 #include "copybook/page_backgrounds.h"
-#include "copybook/pinyin_words.h"
 #include "copybook/sheet_pages.h"
 #include "net/text_utils.h"
+#include "pinyin/words.h"
 #include "support/text/codec.h"
-#include "copybook/fonts.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -1,5 +1,5 @@
 #include "common/pdf_tools.h"
-#include "copybook/page_printer.h"
+#include "output/page_printer.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 #include "common/pdf_tools.h"
-#include "copybook/pdf_export.h"
-#include "copybook/print_request.h"
 #include "copybook/fonts.h"
+#include "copybook/print_request.h"
 #include "copybook/sheet_pages.h"
-#include "support/text/codec.h"
+#include "output/pdf_export.h"
 #include "support/image/object.h"
+#include "support/text/codec.h"
 
 #include <QDir>
 #include <QFile>

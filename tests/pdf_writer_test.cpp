@@ -1,5 +1,5 @@
 #include "common/pdf_tools.h"
-#include "copybook/pdf_writer.h"
+#include "output/pdf_writer.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "common/gbk.h"
 #include "config/run_directory.h"
-#include "copybook/pinyin_corrections.h"
-#include "copybook/pinyin_phrases.h"
-#include "copybook/pinyin_words.h"
+#include "pinyin/corrections.h"
+#include "pinyin/phrases.h"
+#include "pinyin/words.h"
 #include "support/text/codec.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "common/fake_dictionary.h"
 #include "common/pdf_tools.h"
 #include "common/tiny_disk.h"
-#include "copybook/pdf_export.h"
-#include "copybook/sheet_pages.h"
-#include "copybook/vector_pdf.h"
-#include "support/text/codec.h"
 #include "copybook/fonts.h"
+#include "copybook/sheet_pages.h"
 #include "dictation/local_voice.h"
+#include "output/pdf_export.h"
+#include "output/vector_pdf.h"
+#include "support/text/codec.h"
 
 #include <QDir>
 #include <QFile>

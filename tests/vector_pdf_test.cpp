@@ -2,7 +2,8 @@
 #include "copybook/copybook_page.h"
 #include "copybook/fonts.h"
 #include "copybook/page_backgrounds.h"
-#include "copybook/vector_pdf.h"
+#include "copybook/sheet_pages.h"
+#include "output/vector_pdf.h"
 #include "support/text/codec.h"
 
 #include <QDir>
@@ -122,8 +123,8 @@ TEST(VectorPdf, RenderedAt300DpiMatchesTheRasterPage)
     const QString pdf = dir.filePath(QStringLiteral("sheets.pdf"));
     const SheetRequest empty{{}, true, true, false}, full{page_words, true, true, false};
     VectorPdf document(pdf);
-    ASSERT_TRUE(document.add_sheet(empty).ok);
-    ASSERT_TRUE(document.add_sheet(full).ok);
+    ASSERT_TRUE(document.add_sheet(sheet_vector_pages(empty)).ok);
+    ASSERT_TRUE(document.add_sheet(sheet_vector_pages(full)).ok);
     ASSERT_TRUE(document.finish().ok);
 
     const std::vector<QImage> rendered = render_at_300_dpi(pdf, dir.path());
@@ -152,7 +153,7 @@ TEST(VectorPdf, HoldsBothFontsAndRealTextAndNoPictures)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
     VectorPdf document(pdf);
-    ASSERT_TRUE(document.add_sheet({gbk_words({"春天", "女儿"}), true, true, true}).ok);
+    ASSERT_TRUE(document.add_sheet(sheet_vector_pages({gbk_words({"春天", "女儿"}), true, true, true})).ok);
     ASSERT_TRUE(document.finish().ok);
 
     const test::PdfFacts facts = test::read_pdf_facts(pdf);
@@ -174,7 +175,7 @@ TEST(VectorPdf, CharacterTheKaiFaceLacksIsTextInAnotherFace)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("fallback.pdf"));
     VectorPdf document(pdf);
-    ASSERT_TRUE(document.add_sheet({gbk_words({"刏天"}), true, false, false}).ok);
+    ASSERT_TRUE(document.add_sheet(sheet_vector_pages({gbk_words({"刏天"}), true, false, false})).ok);
     ASSERT_TRUE(document.finish().ok);
     const QStringList fonts = test::run_tool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     EXPECT_EQ(fonts.size(), 2) << "the Kai face and the one that has 刏: " << fonts.join(QLatin1Char('\n')).toStdString();
@@ -188,7 +189,7 @@ TEST(VectorPdf, FailuresAreReportedAndLeaveNoFile)
     QTemporaryDir dir;
     const QString missing_folder = dir.filePath(QStringLiteral("no/such/x.pdf"));
     VectorPdf unwritable(missing_folder);
-    const PdfWriteResult added = unwritable.add_sheet({gbk_words({"春天"}), true, true, false});
+    const PdfWriteResult added = unwritable.add_sheet(sheet_vector_pages({gbk_words({"春天"}), true, true, false}));
     EXPECT_FALSE(added.ok);
     EXPECT_TRUE(added.error.contains(QDir::toNativeSeparators(missing_folder))) << added.error.toStdString();
     EXPECT_FALSE(unwritable.finish().ok);
@@ -199,7 +200,7 @@ TEST(VectorPdf, FailuresAreReportedAndLeaveNoFile)
     earlier.close();
     {
         VectorPdf unfinished(kept);
-        ASSERT_TRUE(unfinished.add_sheet({gbk_words({"春天"}), true, true, false}).ok);
+        ASSERT_TRUE(unfinished.add_sheet(sheet_vector_pages({gbk_words({"春天"}), true, true, false})).ok);
     }
     EXPECT_FALSE(VectorPdf(dir.filePath(QStringLiteral("empty.pdf"))).finish().ok);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.pdf")});

@@ -172,7 +172,7 @@ def reviewed_readings():
 
 
 class ReadingRule:
-    """The program's reading of a word of two or more characters (copybook/pinyin_words.cpp)."""
+    """The program's reading of a word of two or more characters (pinyin/words.cpp)."""
 
     def __init__(self, phrases, everyday):
         self.phrases = phrases

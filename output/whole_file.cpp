@@ -1,6 +1,6 @@
-#include "copybook/whole_file.h"
+#include "output/whole_file.h"
 
-#include "copybook/whole_write.h"
+#include "output/whole_write.h"
 
 #include <QDir>
 

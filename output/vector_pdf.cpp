@@ -1,6 +1,4 @@
-#include "copybook/vector_pdf.h"
-
-#include "copybook/page_backgrounds.h"
+#include "output/vector_pdf.h"
 
 #include <QPdfWriter>
 
@@ -45,11 +43,11 @@ PdfWriteResult VectorPdf::result() const
     return {!file_.failed(), file_.failure()};
 }
 
-PdfWriteResult VectorPdf::add_sheet(const SheetRequest &request)
+PdfWriteResult VectorPdf::add_sheet(const std::vector<PagePainting> &pages)
 {
     if (file_.failed())
         return result();
-    for (const PagePainting &paint : sheet_vector_pages(request)) {
+    for (const PagePainting &paint : pages) {
         if (first_page_ && !painter_.begin(writer_.get())) {
             file_.fail(QStringLiteral("导出PDF失败：无法开始PDF页面。"));
             return result();

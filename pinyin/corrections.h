@@ -3,7 +3,7 @@
 // settings file. What it names wins over every other reading, so a teacher can fix a word the
 // program reads wrongly without waiting for a new version.
 
-#include "copybook/pinyin_phrases.h"
+#include "pinyin/phrases.h"
 
 #include <QString>
 #include <QTextStream>

@@ -1,4 +1,4 @@
-#include "copybook/page_printer.h"
+#include "output/page_printer.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -1,4 +1,4 @@
-#include "copybook/jpeg_header.h"
+#include "output/jpeg_header.h"
 
 namespace hemo {
 namespace {

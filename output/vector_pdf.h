@@ -3,14 +3,15 @@
 // (subsets), A4 landscape with the page's 3508 x 2480 pixel coordinates mapped onto the sheet.
 // Pages stream to the file as they are painted.
 
-#include "copybook/pdf_writer.h"
-#include "copybook/sheet_pages.h"
-#include "copybook/whole_file.h"
+#include "output/page_painting.h"
+#include "output/pdf_writer.h"
+#include "output/whole_file.h"
 
 #include <QPainter>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QPdfWriter;
 
@@ -29,7 +30,8 @@ public:
     VectorPdf(const VectorPdf &) = delete;
     VectorPdf &operator=(const VectorPdf &) = delete;
 
-    PdfWriteResult add_sheet(const SheetRequest &request);
+    // The pages of one sheet, in order.
+    PdfWriteResult add_sheet(const std::vector<PagePainting> &pages);
     PdfWriteResult finish();
 
 private:

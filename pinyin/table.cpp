@@ -1,4 +1,4 @@
-#include "copybook/pinyin_table.h"
+#include "pinyin/table.h"
 
 #include "support/text/gbk_text.h"
 

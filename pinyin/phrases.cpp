@@ -1,4 +1,4 @@
-#include "copybook/pinyin_phrases.h"
+#include "pinyin/phrases.h"
 
 #include "support/text/gbk_text.h"
 

@@ -1,4 +1,4 @@
-#include "copybook/pinyin_corrections.h"
+#include "pinyin/corrections.h"
 
 #include "config/folders.h"
 #include "support/text/codec.h"

@@ -1,4 +1,4 @@
-#include "copybook/whole_write.h"
+#include "output/whole_write.h"
 
 namespace hemo {
 

@@ -13,7 +13,7 @@
 // over all of this: a whole word they name takes their pinyin as written, and so does any
 // piece of a longer word, before the phrase table is asked.
 
-#include "copybook/pinyin_phrases.h"
+#include "pinyin/phrases.h"
 
 #include <string>
 #include <string_view>

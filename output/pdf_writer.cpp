@@ -1,6 +1,6 @@
-#include "copybook/pdf_writer.h"
+#include "output/pdf_writer.h"
 
-#include "copybook/jpeg_header.h"
+#include "output/jpeg_header.h"
 
 #include <QtEndian>
 

@@ -1,9 +1,9 @@
-#include "copybook/pdf_export.h"
+#include "output/pdf_export.h"
 
-#include "support/text/codec.h"
 #include "support/image/bmp.h"
 #include "support/image/encode.h"
 #include "support/image/object.h"
+#include "support/text/codec.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // Turns composed pages into the exported PDF: each page picture is re-encoded as a quality-60
 // JPEG through ImageObject and placed on its own A4 landscape page.
 
-#include "copybook/pdf_writer.h"
+#include "output/pdf_writer.h"
 
 #include <QByteArray>
 #include <QImage>

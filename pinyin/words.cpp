@@ -1,7 +1,7 @@
-#include "copybook/pinyin_words.h"
+#include "pinyin/words.h"
 
-#include "copybook/pinyin_corrections.h"
-#include "copybook/pinyin_table.h"
+#include "pinyin/corrections.h"
+#include "pinyin/table.h"
 #include "support/text/codec.h"
 #include "support/text/gbk_text.h"
 

@@ -2,7 +2,7 @@
 // Writes page pictures into a PDF file, one JPEG per A4 landscape page, streaming: each page
 // goes to the file when it is added, so memory stays flat however many pages there are.
 
-#include "copybook/whole_file.h"
+#include "output/whole_file.h"
 
 #include <QByteArray>
 #include <QString>
