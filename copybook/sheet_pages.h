@@ -3,6 +3,7 @@
 // pictures or painted as vectors onto any paged painter.
 
 #include "copybook/glyph_stamps.h"
+#include "copybook/sheet_kind.h"
 #include "output/page_painting.h"
 
 #include <QImage>
@@ -24,6 +25,7 @@ struct SheetRequest {
     // Page 2's meaning texts, painted over its background in page coordinates; empty: the
     // frames only. A hook, so the meaning code (which builds on this library) fills it.
     std::function<void(QPainter &painter)> paint_meaning_texts = {};
+    SheetKind kind = SheetKind::trace;
 };
 
 // Page 1, the copybook page, then page 2 when meanings are asked for: the meaning page's
