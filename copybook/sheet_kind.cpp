@@ -1,50 +1,62 @@
 #include "copybook/sheet_kind.h"
 
+#include <array>
+
 namespace hemo {
+namespace {
+
+struct KindNames {
+    SheetKind kind;
+    const char16_t *name;
+    const char16_t *alias;
+};
+
+constexpr std::array<KindNames, 4> kind_names{{
+    {SheetKind::trace, u"描红", u"trace"},
+    {SheetKind::pinyin_quiz, u"看拼音写词语", u"pinyin-quiz"},
+    {SheetKind::dictation_paper, u"听写纸", u"dictation"},
+    {SheetKind::strokes, u"笔顺", u"strokes"},
+}};
+
+const KindNames &names_of(SheetKind kind)
+{
+    for (const KindNames &names : kind_names) {
+        if (names.kind == kind)
+            return names;
+    }
+    return kind_names.front();
+}
+
+}  // namespace
 
 const std::vector<SheetKind> &all_sheet_kinds()
 {
-    static const std::vector<SheetKind> kinds{SheetKind::trace, SheetKind::pinyin_quiz,
-                                              SheetKind::dictation_paper, SheetKind::strokes};
+    static const std::vector<SheetKind> kinds = [] {
+        std::vector<SheetKind> all;
+        for (const KindNames &names : kind_names)
+            all.push_back(names.kind);
+        return all;
+    }();
     return kinds;
 }
 
 QString sheet_kind_name(SheetKind kind)
 {
-    switch (kind) {
-    case SheetKind::trace:
-        return QStringLiteral("描红");
-    case SheetKind::pinyin_quiz:
-        return QStringLiteral("看拼音写词语");
-    case SheetKind::dictation_paper:
-        return QStringLiteral("听写纸");
-    case SheetKind::strokes:
-        return QStringLiteral("笔顺");
-    }
-    return {};
+    return QString::fromUtf16(names_of(kind).name);
 }
 
 QString sheet_kind_alias(SheetKind kind)
 {
-    switch (kind) {
-    case SheetKind::trace:
-        return QStringLiteral("trace");
-    case SheetKind::pinyin_quiz:
-        return QStringLiteral("pinyin-quiz");
-    case SheetKind::dictation_paper:
-        return QStringLiteral("dictation");
-    case SheetKind::strokes:
-        return QStringLiteral("strokes");
-    }
-    return {};
+    return QString::fromUtf16(names_of(kind).alias);
 }
 
 std::optional<SheetKind> sheet_kind_from_name(const QString &name)
 {
     const QString wanted = name.trimmed();
-    for (SheetKind kind : all_sheet_kinds()) {
-        if (wanted == sheet_kind_name(kind) || wanted.compare(sheet_kind_alias(kind), Qt::CaseInsensitive) == 0)
-            return kind;
+    for (const KindNames &names : kind_names) {
+        if (wanted == QString::fromUtf16(names.name) ||
+            wanted.compare(QString::fromUtf16(names.alias), Qt::CaseInsensitive) == 0)
+            return names.kind;
     }
     return std::nullopt;
 }
