@@ -142,11 +142,14 @@ StudyError StudyRecord::add_child(const QString &name, StudyChild *made)
         return error;
     if (!ready())
         return refusal(problem_);
-    if (child_named(trimmed))
-        return refusal(QStringLiteral("已经有叫“%1”的孩子了。").arg(trimmed));
     qint64 id = 0;
+    // Looked up inside the transaction: another program may be adding the same child.
     StudyError error = database_.write([&]() -> StudyError {
         QSqlQuery query = database_.query();
+        if (StudyError failed = database_.run(query, QStringLiteral("SELECT 1 FROM children WHERE name = ?"), {trimmed}))
+            return failed;
+        if (query.next())
+            return refusal(QStringLiteral("已经有叫“%1”的孩子了。").arg(trimmed));
         if (StudyError failed = database_.run(query, QStringLiteral("INSERT INTO children (name) VALUES (?)"), {trimmed}))
             return failed;
         id = query.lastInsertId().toLongLong();
