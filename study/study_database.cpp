@@ -85,6 +85,14 @@ StudyError StudyDatabase::run(QSqlQuery &query, const QString &sql, std::initial
     return query.exec() ? StudyError{} : study_error_of(query.lastError());
 }
 
+StudyError StudyDatabase::run_again(QSqlQuery &query, std::initializer_list<QVariant> values)
+{
+    int position = 0;
+    for (const QVariant &value : values)
+        query.bindValue(position++, value);
+    return query.exec() ? StudyError{} : study_error_of(query.lastError());
+}
+
 StudyError StudyDatabase::run(const QString &sql, std::initializer_list<QVariant> values)
 {
     QSqlQuery q = query();

@@ -45,6 +45,9 @@ public:
     // Runs `sql` with `values` bound in order; the query is positioned before its first row.
     StudyError run(QSqlQuery &query, const QString &sql, std::initializer_list<QVariant> values = {});
     StudyError run(const QString &sql, std::initializer_list<QVariant> values = {});
+    // Runs a query prepared by an earlier run() again with new values: no new prepare, which
+    // matters when one save runs the same statement for each of its words.
+    StudyError run_again(QSqlQuery &query, std::initializer_list<QVariant> values);
     QSqlQuery query() const;
 
     // Runs `work` in one write transaction (taken at once, so a second writer waits at the start

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 
 #include <set>
 
@@ -188,17 +189,19 @@ StudyError StudyRecord::record(qint64 child_id, const std::vector<StudyResult> &
             return missing;
         std::set<QString> words;
         QSqlQuery insert = database_.query();
+        if (!insert.prepare(QStringLiteral(
+                "INSERT OR IGNORE INTO results (child_id, word, at, right, how) VALUES (?, ?, ?, ?, ?)")))
+            return study_error_of(insert.lastError());
         for (const StudyResult &result : results) {
             const QString word = result.word.trimmed();
-            if (StudyError error = database_.run(
-                    insert,
-                    QStringLiteral("INSERT OR IGNORE INTO results (child_id, word, at, right, how) VALUES (?, ?, ?, ?, ?)"),
-                    {child_id, word, study_time_text(result.at), int(result.right), study_how_name(result.how)}))
+            if (StudyError error = database_.run_again(
+                    insert, {child_id, word, study_time_text(result.at), int(result.right), study_how_name(result.how)}))
                 return error;
             words.insert(word);
         }
+        ReviewRefresher reviews(database_);
         for (const QString &word : words)
-            if (StudyError error = refresh_review(database_, child_id, word))
+            if (StudyError error = reviews.refresh(child_id, word))
                 return error;
         return {};
     });

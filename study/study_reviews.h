@@ -5,11 +5,27 @@
 
 #include "study/study_database.h"
 
+#include <QSqlQuery>
 #include <QString>
 
 namespace hemo {
 
-// Recomputes the review state of `word` for the child from its results. Inside a transaction.
-StudyError refresh_review(StudyDatabase &database, qint64 child_id, const QString &word);
+// Recomputes review states inside the caller's transaction; its statements are prepared once
+// for all the words of a save.
+class ReviewRefresher {
+public:
+    explicit ReviewRefresher(StudyDatabase &database) : database_(database) {}
+
+    // The review state of `word` for the child, from its results.
+    StudyError refresh(qint64 child_id, const QString &word);
+
+private:
+    StudyError run(QSqlQuery &query, const QString &sql, std::initializer_list<QVariant> values);
+
+    StudyDatabase &database_;
+    QSqlQuery results_ = database_.query();
+    QSqlQuery store_ = database_.query();
+    QSqlQuery forget_ = database_.query();
+};
 
 }  // namespace hemo

@@ -38,8 +38,9 @@ StudyError refresh_every_review(StudyDatabase &database)
     std::vector<std::pair<qint64, QString>> pairs;
     while (words.next())
         pairs.emplace_back(words.value(0).toLongLong(), words.value(1).toString());
+    ReviewRefresher reviews(database);
     for (const auto &[child, word] : pairs)
-        if (StudyError error = refresh_review(database, child, word))
+        if (StudyError error = reviews.refresh(child, word))
             return error;
     return {};
 }
