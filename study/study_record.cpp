@@ -286,6 +286,22 @@ StudySummary StudyRecord::summary(qint64 child_id, const QDate &today)
     return summary;
 }
 
+std::vector<WordReview> StudyRecord::word_reviews(qint64 child_id)
+{
+    std::vector<WordReview> reviews;
+    if (!ready())
+        return reviews;
+    QSqlQuery query = database_.query();
+    last_error_ = database_.run(query,
+                                QStringLiteral("SELECT word, box, due, mastered FROM reviews WHERE child_id = ? ORDER BY word"),
+                                {child_id});
+    while (query.next())
+        reviews.push_back({query.value(0).toString(),
+                           {query.value(1).toInt(), QDate::fromString(query.value(2).toString(), Qt::ISODate),
+                            query.value(3).toBool()}});
+    return reviews;
+}
+
 std::vector<StudyResult> StudyRecord::history(qint64 child_id, const QString &word)
 {
     std::vector<StudyResult> results;

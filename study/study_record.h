@@ -35,6 +35,11 @@ struct DueWord {
     bool operator==(const DueWord &) const = default;
 };
 
+struct WordReview {
+    QString word;
+    ReviewState state;
+};
+
 struct StudyDay {
     QDate day;
     int right = 0;
@@ -85,6 +90,8 @@ public:
     std::vector<int> due_in_next_days(qint64 child_id, const QDate &today, int days);
     std::optional<ReviewState> review_state(qint64 child_id, const QString &word);
     StudySummary summary(qint64 child_id, const QDate &today);
+    // Every word the child answered, with its box, by word.
+    std::vector<WordReview> word_reviews(qint64 child_id);
     // Every answer for the word, oldest first; with an empty word every answer of the child.
     std::vector<StudyResult> history(qint64 child_id, const QString &word = {});
 
