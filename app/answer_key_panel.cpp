@@ -39,7 +39,8 @@ AnswerKeyPanel::AnswerKeyPanel(QWidget *parent) : QWidget(parent)
     layout->addWidget(new QLabel(QStringLiteral("对答案：写错的字词请打勾，然后保存。"), this));
     table_ = new QTableWidget(0, 3, this);
     table_->setObjectName(QStringLiteral("表格_答案"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("字词"), QStringLiteral("拼音"), QStringLiteral("写错了")});
+    table_->setHorizontalHeaderLabels(
+        {QStringLiteral("字词"), QStringLiteral("拼音"), QStringLiteral("写错了")});
     table_->horizontalHeader()->setSectionResizeMode(pinyin_column, QHeaderView::Stretch);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -95,7 +96,8 @@ std::vector<StudyResult> AnswerKeyPanel::answers(const QDateTime &at) const
 {
     std::vector<StudyResult> answers;
     for (int row = 0; row < words_.size(); ++row)
-        answers.push_back({words_[row], at, table_->item(row, wrong_column)->checkState() != Qt::Checked, how_});
+        answers.push_back(
+            {words_[row], at, table_->item(row, wrong_column)->checkState() != Qt::Checked, how_});
     return answers;
 }
 
@@ -117,9 +119,10 @@ void AnswerKeyPanel::print_key()
         return;
     QString html = QStringLiteral("<h2>听写答案</h2><table cellpadding=6 style='font-size:16pt'>");
     for (int row = 0; row < words_.size(); ++row)
-        html += QStringLiteral("<tr><td>%1.</td><td>%2</td><td>%3</td></tr>")
-                    .arg(row + 1)
-                    .arg(words_[row].toHtmlEscaped(), table_->item(row, pinyin_column)->text().toHtmlEscaped());
+        html +=
+            QStringLiteral("<tr><td>%1.</td><td>%2</td><td>%3</td></tr>")
+                .arg(row + 1)
+                .arg(words_[row].toHtmlEscaped(), table_->item(row, pinyin_column)->text().toHtmlEscaped());
     QTextDocument document;
     document.setHtml(html + QStringLiteral("</table>"));
     document.print(&printer);

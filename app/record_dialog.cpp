@@ -19,14 +19,17 @@ namespace {
 QString box_text(const ReviewState &state)
 {
     return state.mastered ? QStringLiteral("已掌握")
-                          : QStringLiteral("第%1盒，%2复习").arg(state.box).arg(state.due.toString(QStringLiteral("M月d日")));
+                          : QStringLiteral("第%1盒，%2复习")
+                                .arg(state.box)
+                                .arg(state.due.toString(QStringLiteral("M月d日")));
 }
 
 QString figures_text(const StudySummary &summary)
 {
-    const QString rate = summary.answers_30_days == 0
-                             ? QStringLiteral("—")
-                             : QStringLiteral("%1%").arg(qRound(100.0 * summary.right_30_days / summary.answers_30_days));
+    const QString rate =
+        summary.answers_30_days == 0
+            ? QStringLiteral("—")
+            : QStringLiteral("%1%").arg(qRound(100.0 * summary.right_30_days / summary.answers_30_days));
     return QStringLiteral("练过的字词：%1　　近30天正确率：%2（%3 次中对 %4 次）　　已掌握：%5")
         .arg(summary.words_practised)
         .arg(rate)
@@ -83,8 +86,10 @@ QWidget *RecordDialog::make_buttons()
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    QPushButton *export_button = make_button(QStringLiteral("按钮_导出记录"), QStringLiteral("导出CSV…"), row);
-    QPushButton *import_button = make_button(QStringLiteral("按钮_导入记录"), QStringLiteral("导入CSV…"), row);
+    QPushButton *export_button =
+        make_button(QStringLiteral("按钮_导出记录"), QStringLiteral("导出CSV…"), row);
+    QPushButton *import_button =
+        make_button(QStringLiteral("按钮_导入记录"), QStringLiteral("导入CSV…"), row);
     QPushButton *close = make_button(QStringLiteral("按钮_关闭记录"), QStringLiteral("关闭"), row);
     layout->addWidget(export_button);
     layout->addWidget(import_button);
@@ -92,9 +97,10 @@ QWidget *RecordDialog::make_buttons()
     layout->addWidget(close);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     connect(export_button, &QPushButton::clicked, this, [this, documents] {
-        const QString path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("导出学习记录"), documents + QStringLiteral("/%1的学习记录.csv").arg(child_.name),
-            QStringLiteral("CSV 文件 (*.csv)"));
+        const QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("导出学习记录"),
+                                         documents + QStringLiteral("/%1的学习记录.csv").arg(child_.name),
+                                         QStringLiteral("CSV 文件 (*.csv)"));
         if (!path.isEmpty())
             export_to(path);
     });
@@ -115,7 +121,8 @@ void RecordDialog::refresh()
     chart_->set_days(summary.days);
     words_->clear();
     for (const WordReview &review : record_.word_reviews(child_.id)) {
-        auto *item = new QListWidgetItem(QStringLiteral("%1　%2").arg(review.word, box_text(review.state)), words_);
+        auto *item =
+            new QListWidgetItem(QStringLiteral("%1　%2").arg(review.word, box_text(review.state)), words_);
         item->setData(Qt::UserRole, review.word);
     }
 }
@@ -124,17 +131,19 @@ void RecordDialog::show_history(const QString &word)
 {
     history_->clear();
     for (const StudyResult &result : record_.history(child_.id, word))
-        history_->addItem(QStringLiteral("%1　%2　%3　%4")
-                              .arg(result.at.toString(QStringLiteral("yyyy-MM-dd HH:mm")), word,
-                                   result.right ? QStringLiteral("对") : QStringLiteral("错"),
-                                   result.how == StudyHow::self_check ? QStringLiteral("自查") : QStringLiteral("听写")));
+        history_->addItem(
+            QStringLiteral("%1　%2　%3　%4")
+                .arg(result.at.toString(QStringLiteral("yyyy-MM-dd HH:mm")), word,
+                     result.right ? QStringLiteral("对") : QStringLiteral("错"),
+                     result.how == StudyHow::self_check ? QStringLiteral("自查") : QStringLiteral("听写")));
 }
 
 bool RecordDialog::export_to(const QString &path)
 {
     // The file appears whole or not at all.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(study_csv(record_.history(child_.id))) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(study_csv(record_.history(child_.id))) < 0 ||
+        !file.commit()) {
         notifier_.notify(QStringLiteral("无法写入 %1").arg(QDir::toNativeSeparators(path)));
         return false;
     }

@@ -16,7 +16,9 @@ QString coming_days_text(const std::vector<int> &counts)
     QStringList parts;
     for (size_t i = 0; i < counts.size(); ++i)
         if (counts[i] > 0)
-            parts << QStringLiteral("%1 %2 个").arg(i < 2 ? names[i] : QStringLiteral("%1天后").arg(i + 1)).arg(counts[i]);
+            parts << QStringLiteral("%1 %2 个")
+                         .arg(i < 2 ? names[i] : QStringLiteral("%1天后").arg(i + 1))
+                         .arg(counts[i]);
     return parts.isEmpty() ? QStringLiteral("接下来%1天没有要复习的字词。").arg(days_ahead)
                            : QStringLiteral("接下来：%1。").arg(parts.join(QStringLiteral("，")));
 }

@@ -64,16 +64,18 @@ void StudyChart::paintEvent(QPaintEvent *)
         const double right_height = plot.height() * double(day.right) / top;
         const double wrong_height = plot.height() * double(day.wrong) / top;
         painter.fillRect(QRectF(x, plot.bottom() - right_height, bar, right_height), right_colour);
-        painter.fillRect(QRectF(x, plot.bottom() - right_height - wrong_height, bar, wrong_height), wrong_colour);
+        painter.fillRect(QRectF(x, plot.bottom() - right_height - wrong_height, bar, wrong_height),
+                         wrong_colour);
         // A date under every seventh bar and the last, counted back from today.
         if ((days_.size() - 1 - i) % 7 == 0)
-            painter.drawText(QRectF(x + bar / 2 - 30, plot.bottom() + 4, 60, metrics.height()), Qt::AlignCenter,
-                             day.day.toString(QStringLiteral("M/d")));
+            painter.drawText(QRectF(x + bar / 2 - 30, plot.bottom() + 4, 60, metrics.height()),
+                             Qt::AlignCenter, day.day.toString(QStringLiteral("M/d")));
     }
     // The legend, top right.
     const QString legend_right = QStringLiteral("对"), legend_wrong = QStringLiteral("错");
     int x = plot.right() - metrics.horizontalAdvance(legend_right + legend_wrong) - 40;
-    for (const auto &[colour, text] : {std::pair{right_colour, legend_right}, std::pair{wrong_colour, legend_wrong}}) {
+    for (const auto &[colour, text] :
+         {std::pair{right_colour, legend_right}, std::pair{wrong_colour, legend_wrong}}) {
         painter.fillRect(QRect(x, 2, 10, metrics.height() - 4), colour);
         painter.drawText(QPoint(x + 14, metrics.ascent()), text);
         x += 14 + metrics.horizontalAdvance(text) + 8;

@@ -131,16 +131,18 @@ void StudyPanel::show_record_problem()
         return;
     }
     // Nothing is replaced without the user's yes; until then the study buttons only say why.
-    notifier_.ask(record_->problem() + QStringLiteral("\n要新建一个空的学习记录吗？"), QStringLiteral("新建"), [this] {
-        if (!record_->start_new())
-            notifier_.notify(QStringLiteral("无法新建学习记录：%1").arg(record_->problem()));
-        fill_children();
-    });
+    notifier_.ask(record_->problem() + QStringLiteral("\n要新建一个空的学习记录吗？"), QStringLiteral("新建"),
+                  [this] {
+                      if (!record_->start_new())
+                          notifier_.notify(QStringLiteral("无法新建学习记录：%1").arg(record_->problem()));
+                      fill_children();
+                  });
 }
 
 void StudyPanel::fill_children()
 {
-    const QString remembered = QSettings(remembered_state_file(), QSettings::IniFormat).value(chosen_child_key).toString();
+    const QString remembered =
+        QSettings(remembered_state_file(), QSettings::IniFormat).value(chosen_child_key).toString();
     children_->clear();
     const bool usable = !record_ || record_->ready();
     if (!record_)
@@ -156,7 +158,8 @@ void StudyPanel::fill_children()
 
 void StudyPanel::remember_child()
 {
-    QSettings(remembered_state_file(), QSettings::IniFormat).setValue(chosen_child_key, children_->currentText());
+    QSettings(remembered_state_file(), QSettings::IniFormat)
+        .setValue(chosen_child_key, children_->currentText());
 }
 
 std::optional<StudyChild> StudyPanel::chosen_child() const
@@ -229,7 +232,8 @@ void StudyPanel::save_answers()
         answer_key_->set_status(QStringLiteral("没有保存：%1").arg(error.message));
         return;
     }
-    const auto wrong = std::count_if(answers.begin(), answers.end(), [](const StudyResult &r) { return !r.right; });
+    const auto wrong =
+        std::count_if(answers.begin(), answers.end(), [](const StudyResult &r) { return !r.right; });
     answer_key_->set_status(QStringLiteral("已为%1保存 %2 个字词的结果，写错 %3 个（明天复习）。")
                                 .arg(child->name)
                                 .arg(answers.size())

@@ -1,7 +1,8 @@
 // Figures of the study record with 100,000 answers of one child (3,000 words over a year):
 // - the due list (复习, and hemo-sheets --due);
 // - the 记录 view's data: the summary with its 30 days and the counts due in the next days;
-// - saving the 20 answers of one dictation (one transaction, review boxes updated).
+// - saving the 20 answers of one dictation (one transaction, review boxes updated);
+// - opening the record, as a window or hemo-sheets does (integrity check, version check).
 
 #include "study/study_record.h"
 
@@ -80,11 +81,21 @@ void save_twenty(benchmark::State &state)
     for (auto _ : state) {
         std::vector<StudyResult> dictation;
         for (int i = 0; i < 20; ++i)
-            dictation.push_back({word_number((round * 20 + i) % words), now.addSecs(-100'000 + round), i % 4 != 0,
-                                 StudyHow::dictation});
+            dictation.push_back({word_number((round * 20 + i) % words), now.addSecs(-100'000 + round),
+                                 i % 4 != 0, StudyHow::dictation});
         ++round;
         if (const StudyError error = f.record->record(f.child, dictation, now))
             state.SkipWithError(error.message.toStdString().c_str());
+    }
+}
+
+void open_record(benchmark::State &state)
+{
+    FilledRecord &f = filled();
+    for (auto _ : state) {
+        StudyRecord opened(f.record->path());
+        if (!opened.ready())
+            state.SkipWithError(opened.problem().toStdString().c_str());
     }
 }
 
@@ -93,6 +104,7 @@ void save_twenty(benchmark::State &state)
 BENCHMARK(due_list)->Unit(benchmark::kMillisecond);
 BENCHMARK(record_view)->Unit(benchmark::kMillisecond);
 BENCHMARK(save_twenty)->Unit(benchmark::kMillisecond);
+BENCHMARK(open_record)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -55,7 +55,8 @@ SheetsExit record_results(StudyRecord &record, const SheetsOptions &options, QTe
 {
     QFile file(options.record_results);
     if (!file.open(QIODevice::ReadOnly)) {
-        errors << QStringLiteral("无法读取结果文件 %1\n").arg(QDir::toNativeSeparators(options.record_results));
+        errors
+            << QStringLiteral("无法读取结果文件 %1\n").arg(QDir::toNativeSeparators(options.record_results));
         return sheets_failed;
     }
     const ParsedStudyCsv parsed = parse_study_csv(file.readAll());
@@ -65,7 +66,8 @@ SheetsExit record_results(StudyRecord &record, const SheetsOptions &options, QTe
         return sheets_failed;
     }
     StudyChild child;
-    const StudyError added = record.child_named(options.child) ? StudyError{} : record.add_child(options.child, &child);
+    const StudyError added =
+        record.child_named(options.child) ? StudyError{} : record.add_child(options.child, &child);
     // Another program may have added the same child meanwhile: then it is there now.
     if (const std::optional<StudyChild> known = record.child_named(options.child)) {
         child = *known;
@@ -83,8 +85,9 @@ SheetsExit record_results(StudyRecord &record, const SheetsOptions &options, QTe
 
 }  // namespace
 
-SheetsExit run_study_command(const SheetsOptions &options, const QString &record_path, const QString &run_directory,
-                             QTextStream &out, QTextStream &errors, const MeaningOptions &meanings)
+SheetsExit run_study_command(const SheetsOptions &options, const QString &record_path,
+                             const QString &run_directory, QTextStream &out, QTextStream &errors,
+                             const MeaningOptions &meanings)
 {
     StudyRecord record(record_path);
     if (!opened(record, errors))

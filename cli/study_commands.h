@@ -13,7 +13,8 @@ namespace hemo {
 
 // Runs the study command of `options` against the record at `record_path`. Lines of words go to
 // `out`, messages to `errors`; sheets of due words go where run_sheets_tool puts them.
-SheetsExit run_study_command(const SheetsOptions &options, const QString &record_path, const QString &run_directory,
-                             QTextStream &out, QTextStream &errors, const MeaningOptions &meanings = {});
+SheetsExit run_study_command(const SheetsOptions &options, const QString &record_path,
+                             const QString &run_directory, QTextStream &out, QTextStream &errors,
+                             const MeaningOptions &meanings = {});
 
 }  // namespace hemo

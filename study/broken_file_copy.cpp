@@ -7,7 +7,8 @@ namespace {
 
 QString free_copy_name(const QString &path, const QDateTime &now)
 {
-    const QString stamped = path + QStringLiteral(".broken-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stamped =
+        path + QStringLiteral(".broken-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = stamped;
     for (int n = 2; QFile::exists(name) || QFile::exists(name + QStringLiteral("-wal")); ++n)
         name = stamped + QStringLiteral("-%1").arg(n);

@@ -27,7 +27,8 @@ StudyError study_error_of(const QSqlError &error)
         return {};
     const int code = error.nativeErrorCode().toInt() & 0xff;
     if (code == sqlite_busy || code == sqlite_locked)
-        return {StudyFailure::busy, QStringLiteral("学习记录正被另一个程序使用，等了2秒仍未空出，请稍后再试。")};
+        return {StudyFailure::busy,
+                QStringLiteral("学习记录正被另一个程序使用，等了2秒仍未空出，请稍后再试。")};
     if (code == sqlite_corrupt || code == sqlite_not_a_database)
         return {StudyFailure::broken, QStringLiteral("学习记录文件已损坏：%1").arg(error.databaseText())};
     return {StudyFailure::other, QStringLiteral("学习记录出错：%1").arg(error.text())};

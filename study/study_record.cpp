@@ -35,7 +35,8 @@ StudyError valid_child_name(const QString &name)
 StudyError valid_result(const StudyResult &result, const QDateTime &now)
 {
     if (result.word.trimmed().isEmpty() || result.word.size() > longest_word)
-        return refusal(QStringLiteral("字词“%1”不能记录：应有1到%2个字。").arg(result.word).arg(longest_word));
+        return refusal(
+            QStringLiteral("字词“%1”不能记录：应有1到%2个字。").arg(result.word).arg(longest_word));
     if (!result.at.isValid())
         return refusal(QStringLiteral("“%1”的日期无效。").arg(result.word));
     if (result.at > now)
@@ -55,7 +56,8 @@ void StudyRecord::open()
 {
     state_ = State::unavailable;
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
-        problem_ = QStringLiteral("无法创建学习记录的文件夹 %1").arg(QDir::toNativeSeparators(QFileInfo(path_).absolutePath()));
+        problem_ = QStringLiteral("无法创建学习记录的文件夹 %1")
+                       .arg(QDir::toNativeSeparators(QFileInfo(path_).absolutePath()));
         return;
     }
     StudyError error = database_.open(path_);
@@ -65,7 +67,8 @@ void StudyRecord::open()
         // finds what damage does to a file in a fraction of the time.
         error = database_.run(check, QStringLiteral("PRAGMA quick_check"));
         if (!error && (!check.next() || check.value(0).toString() != QStringLiteral("ok")))
-            error = {StudyFailure::broken, QStringLiteral("学习记录文件未通过完整性检查：%1").arg(check.value(0).toString())};
+            error = {StudyFailure::broken,
+                     QStringLiteral("学习记录文件未通过完整性检查：%1").arg(check.value(0).toString())};
     }
     if (!error)
         error = migrate_study_record(database_);
@@ -87,11 +90,13 @@ void StudyRecord::keep_broken_file(const QString &reason)
     broken_copy_ = copy_broken_file(path_);
     if (broken_copy_.isEmpty()) {
         state_ = State::unavailable;
-        problem_ = QStringLiteral("%1\n文件 %2 无法复制保存，已原样留下，学习记录暂不可用。").arg(reason, shown);
+        problem_ =
+            QStringLiteral("%1\n文件 %2 无法复制保存，已原样留下，学习记录暂不可用。").arg(reason, shown);
         return;
     }
     state_ = State::broken;
-    problem_ = QStringLiteral("%1\n原文件 %2 已原样复制到 %3。").arg(reason, shown, QDir::toNativeSeparators(broken_copy_));
+    problem_ = QStringLiteral("%1\n原文件 %2 已原样复制到 %3。")
+                   .arg(reason, shown, QDir::toNativeSeparators(broken_copy_));
 }
 
 bool StudyRecord::start_new()
@@ -111,7 +116,8 @@ bool StudyRecord::start_new()
 StudyError StudyRecord::check_child(qint64 child_id)
 {
     QSqlQuery query = database_.query();
-    if (StudyError error = database_.run(query, QStringLiteral("SELECT 1 FROM children WHERE id = ?"), {child_id}))
+    if (StudyError error =
+            database_.run(query, QStringLiteral("SELECT 1 FROM children WHERE id = ?"), {child_id}))
         return error;
     return query.next() ? StudyError{} : refusal(QStringLiteral("没有这个孩子的记录。"));
 }
@@ -147,11 +153,13 @@ StudyError StudyRecord::add_child(const QString &name, StudyChild *made)
     // Looked up inside the transaction: another program may be adding the same child.
     StudyError error = database_.write([&]() -> StudyError {
         QSqlQuery query = database_.query();
-        if (StudyError failed = database_.run(query, QStringLiteral("SELECT 1 FROM children WHERE name = ?"), {trimmed}))
+        if (StudyError failed =
+                database_.run(query, QStringLiteral("SELECT 1 FROM children WHERE name = ?"), {trimmed}))
             return failed;
         if (query.next())
             return refusal(QStringLiteral("已经有叫“%1”的孩子了。").arg(trimmed));
-        if (StudyError failed = database_.run(query, QStringLiteral("INSERT INTO children (name) VALUES (?)"), {trimmed}))
+        if (StudyError failed =
+                database_.run(query, QStringLiteral("INSERT INTO children (name) VALUES (?)"), {trimmed}))
             return failed;
         id = query.lastInsertId().toLongLong();
         return {};
@@ -173,7 +181,8 @@ StudyError StudyRecord::rename_child(qint64 child_id, const QString &name)
     return database_.write([&]() -> StudyError {
         if (StudyError missing = check_child(child_id))
             return missing;
-        return database_.run(QStringLiteral("UPDATE children SET name = ? WHERE id = ?"), {trimmed, child_id});
+        return database_.run(QStringLiteral("UPDATE children SET name = ? WHERE id = ?"),
+                             {trimmed, child_id});
     });
 }
 
@@ -194,8 +203,9 @@ StudyError StudyRecord::record(qint64 child_id, const std::vector<StudyResult> &
             return study_error_of(insert.lastError());
         for (const StudyResult &result : results) {
             const QString word = result.word.trimmed();
-            if (StudyError error = database_.run_again(
-                    insert, {child_id, word, study_time_text(result.at), int(result.right), study_how_name(result.how)}))
+            if (StudyError error =
+                    database_.run_again(insert, {child_id, word, study_time_text(result.at),
+                                                 int(result.right), study_how_name(result.how)}))
                 return error;
             words.insert(word);
         }
@@ -213,10 +223,11 @@ std::vector<DueWord> StudyRecord::due_words(qint64 child_id, const QDate &today)
     if (!ready())
         return due;
     QSqlQuery query = database_.query();
-    last_error_ = database_.run(query,
-                                QStringLiteral("SELECT word, due, box FROM reviews WHERE child_id = ? AND mastered = 0 "
-                                               "AND due <= ? ORDER BY due, word"),
-                                {child_id, today.toString(Qt::ISODate)});
+    last_error_ =
+        database_.run(query,
+                      QStringLiteral("SELECT word, due, box FROM reviews WHERE child_id = ? AND mastered = 0 "
+                                     "AND due <= ? ORDER BY due, word"),
+                      {child_id, today.toString(Qt::ISODate)});
     while (query.next())
         due.push_back({query.value(0).toString(), QDate::fromString(query.value(1).toString(), Qt::ISODate),
                        query.value(2).toInt()});
@@ -229,10 +240,11 @@ std::vector<int> StudyRecord::due_in_next_days(qint64 child_id, const QDate &tod
     if (!ready() || days <= 0)
         return counts;
     QSqlQuery query = database_.query();
-    last_error_ = database_.run(query,
-                                QStringLiteral("SELECT due, COUNT(*) FROM reviews WHERE child_id = ? AND mastered = 0 "
-                                               "AND due > ? AND due <= ? GROUP BY due"),
-                                {child_id, today.toString(Qt::ISODate), today.addDays(days).toString(Qt::ISODate)});
+    last_error_ =
+        database_.run(query,
+                      QStringLiteral("SELECT due, COUNT(*) FROM reviews WHERE child_id = ? AND mastered = 0 "
+                                     "AND due > ? AND due <= ? GROUP BY due"),
+                      {child_id, today.toString(Qt::ISODate), today.addDays(days).toString(Qt::ISODate)});
     while (query.next()) {
         const qint64 offset = today.daysTo(QDate::fromString(query.value(0).toString(), Qt::ISODate));
         if (offset >= 1 && offset <= days)
@@ -246,8 +258,9 @@ std::optional<ReviewState> StudyRecord::review_state(qint64 child_id, const QStr
     if (!ready())
         return std::nullopt;
     QSqlQuery query = database_.query();
-    last_error_ = database_.run(query, QStringLiteral("SELECT box, due, mastered FROM reviews WHERE child_id = ? AND word = ?"),
-                                {child_id, word});
+    last_error_ = database_.run(
+        query, QStringLiteral("SELECT box, due, mastered FROM reviews WHERE child_id = ? AND word = ?"),
+        {child_id, word});
     if (!query.next())
         return std::nullopt;
     return ReviewState{query.value(0).toInt(), QDate::fromString(query.value(1).toString(), Qt::ISODate),
@@ -260,8 +273,9 @@ StudySummary StudyRecord::summary(qint64 child_id, const QDate &today)
     if (!ready())
         return summary;
     QSqlQuery query = database_.query();
-    last_error_ = database_.run(query, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(mastered), 0) FROM reviews WHERE child_id = ?"),
-                                {child_id});
+    last_error_ = database_.run(
+        query, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(mastered), 0) FROM reviews WHERE child_id = ?"),
+        {child_id});
     if (query.next()) {
         summary.words_practised = query.value(0).toInt();
         summary.words_mastered = query.value(1).toInt();
@@ -269,10 +283,11 @@ StudySummary StudyRecord::summary(qint64 child_id, const QDate &today)
     const QDate first = today.addDays(-29);
     for (QDate day = first; day <= today; day = day.addDays(1))
         summary.days.push_back({day});
-    last_error_ = database_.run(query,
-                                QStringLiteral("SELECT substr(at, 1, 10), SUM(right), COUNT(*) FROM results "
-                                               "WHERE child_id = ? AND at >= ? AND at < ? GROUP BY 1"),
-                                {child_id, first.toString(Qt::ISODate), today.addDays(1).toString(Qt::ISODate)});
+    last_error_ =
+        database_.run(query,
+                      QStringLiteral("SELECT substr(at, 1, 10), SUM(right), COUNT(*) FROM results "
+                                     "WHERE child_id = ? AND at >= ? AND at < ? GROUP BY 1"),
+                      {child_id, first.toString(Qt::ISODate), today.addDays(1).toString(Qt::ISODate)});
     while (query.next()) {
         const qint64 index = first.daysTo(QDate::fromString(query.value(0).toString(), Qt::ISODate));
         if (index < 0 || index >= qint64(summary.days.size()))
@@ -292,9 +307,10 @@ std::vector<WordReview> StudyRecord::word_reviews(qint64 child_id)
     if (!ready())
         return reviews;
     QSqlQuery query = database_.query();
-    last_error_ = database_.run(query,
-                                QStringLiteral("SELECT word, box, due, mastered FROM reviews WHERE child_id = ? ORDER BY word"),
-                                {child_id});
+    last_error_ = database_.run(
+        query,
+        QStringLiteral("SELECT word, box, due, mastered FROM reviews WHERE child_id = ? ORDER BY word"),
+        {child_id});
     while (query.next())
         reviews.push_back({query.value(0).toString(),
                            {query.value(1).toInt(), QDate::fromString(query.value(2).toString(), Qt::ISODate),
@@ -308,15 +324,16 @@ std::vector<StudyResult> StudyRecord::history(qint64 child_id, const QString &wo
     if (!ready())
         return results;
     QSqlQuery query = database_.query();
-    last_error_ = word.isEmpty()
-                      ? database_.run(query,
-                                      QStringLiteral("SELECT word, at, right, how FROM results WHERE child_id = ? "
-                                                     "ORDER BY at, id"),
-                                      {child_id})
-                      : database_.run(query,
-                                      QStringLiteral("SELECT word, at, right, how FROM results WHERE child_id = ? "
-                                                     "AND word = ? ORDER BY at, id"),
-                                      {child_id, word});
+    last_error_ =
+        word.isEmpty()
+            ? database_.run(query,
+                            QStringLiteral("SELECT word, at, right, how FROM results WHERE child_id = ? "
+                                           "ORDER BY at, id"),
+                            {child_id})
+            : database_.run(query,
+                            QStringLiteral("SELECT word, at, right, how FROM results WHERE child_id = ? "
+                                           "AND word = ? ORDER BY at, id"),
+                            {child_id, word});
     while (query.next())
         results.push_back({query.value(0).toString(), study_time_from_text(query.value(1).toString()),
                            query.value(2).toBool(),

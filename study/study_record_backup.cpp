@@ -18,7 +18,8 @@ StudyError StudyRecord::back_up_daily(const QDate &today)
         return {StudyFailure::other, problem_};
     QDir folder(QFileInfo(path_).absolutePath() + QStringLiteral("/backups"));
     if (!folder.mkpath(QStringLiteral(".")))
-        return {StudyFailure::other, QStringLiteral("无法创建备份文件夹 %1").arg(QDir::toNativeSeparators(folder.path()))};
+        return {StudyFailure::other,
+                QStringLiteral("无法创建备份文件夹 %1").arg(QDir::toNativeSeparators(folder.path()))};
     const QString name = QStringLiteral("study-%1.sqlite").arg(today.toString(Qt::ISODate));
     if (!folder.exists(name)) {
         // VACUUM INTO writes a consistent copy while other programs keep reading and writing; the
@@ -28,7 +29,8 @@ StudyError StudyRecord::back_up_daily(const QDate &today)
         if (StudyError error = database_.run(QStringLiteral("VACUUM INTO ?"), {partial}))
             return error;
         if (!QFile::rename(partial, folder.filePath(name)))
-            return {StudyFailure::other, QStringLiteral("无法保存备份 %1").arg(QDir::toNativeSeparators(folder.filePath(name)))};
+            return {StudyFailure::other,
+                    QStringLiteral("无法保存备份 %1").arg(QDir::toNativeSeparators(folder.filePath(name)))};
     }
     // Dated names sort in time order: the oldest come first.
     QStringList backups = folder.entryList({QStringLiteral("study-*.sqlite")}, QDir::Files, QDir::Name);

@@ -20,14 +20,16 @@ StudyError run_all(StudyDatabase &database, const QStringList &statements)
 
 StudyError to_version_1(StudyDatabase &database)
 {
-    return run_all(database, {
-        QStringLiteral("CREATE TABLE children (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)"),
-        QStringLiteral("CREATE TABLE results (id INTEGER PRIMARY KEY, "
-                       "child_id INTEGER NOT NULL REFERENCES children (id), word TEXT NOT NULL, "
-                       "at TEXT NOT NULL, right INTEGER NOT NULL)"),
-        // A family starts with one child, renamable.
-        QStringLiteral("INSERT INTO children (name) VALUES ('孩子1')"),
-    });
+    return run_all(
+        database,
+        {
+            QStringLiteral("CREATE TABLE children (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)"),
+            QStringLiteral("CREATE TABLE results (id INTEGER PRIMARY KEY, "
+                           "child_id INTEGER NOT NULL REFERENCES children (id), word TEXT NOT NULL, "
+                           "at TEXT NOT NULL, right INTEGER NOT NULL)"),
+            // A family starts with one child, renamable.
+            QStringLiteral("INSERT INTO children (name) VALUES ('孩子1')"),
+        });
 }
 
 StudyError refresh_every_review(StudyDatabase &database)
@@ -47,18 +49,20 @@ StudyError refresh_every_review(StudyDatabase &database)
 
 StudyError to_version_2(StudyDatabase &database)
 {
-    const StudyError error = run_all(database, {
-        QStringLiteral("ALTER TABLE results ADD COLUMN how TEXT NOT NULL DEFAULT 'dictation'"),
-        // A result is one answer at one time: the same answer twice (an import run again) is kept once.
-        QStringLiteral("DELETE FROM results WHERE id NOT IN "
-                       "(SELECT MIN(id) FROM results GROUP BY child_id, word, at, right)"),
-        QStringLiteral("CREATE UNIQUE INDEX results_once ON results (child_id, word, at, right)"),
-        QStringLiteral("CREATE INDEX results_by_time ON results (child_id, at, right)"),
-        QStringLiteral("CREATE TABLE reviews (child_id INTEGER NOT NULL REFERENCES children (id), "
-                       "word TEXT NOT NULL, box INTEGER NOT NULL, due TEXT, mastered INTEGER NOT NULL, "
-                       "PRIMARY KEY (child_id, word)) WITHOUT ROWID"),
-        QStringLiteral("CREATE INDEX reviews_by_due ON reviews (child_id, mastered, due)"),
-    });
+    const StudyError error = run_all(
+        database,
+        {
+            QStringLiteral("ALTER TABLE results ADD COLUMN how TEXT NOT NULL DEFAULT 'dictation'"),
+            // A result is one answer at one time: the same answer twice (an import run again) is kept once.
+            QStringLiteral("DELETE FROM results WHERE id NOT IN "
+                           "(SELECT MIN(id) FROM results GROUP BY child_id, word, at, right)"),
+            QStringLiteral("CREATE UNIQUE INDEX results_once ON results (child_id, word, at, right)"),
+            QStringLiteral("CREATE INDEX results_by_time ON results (child_id, at, right)"),
+            QStringLiteral("CREATE TABLE reviews (child_id INTEGER NOT NULL REFERENCES children (id), "
+                           "word TEXT NOT NULL, box INTEGER NOT NULL, due TEXT, mastered INTEGER NOT NULL, "
+                           "PRIMARY KEY (child_id, word)) WITHOUT ROWID"),
+            QStringLiteral("CREATE INDEX reviews_by_due ON reviews (child_id, mastered, due)"),
+        });
     return error ? error : refresh_every_review(database);
 }
 
@@ -70,7 +74,8 @@ constexpr Migration migrations[study_schema_version] = {to_version_1, to_version
 int study_file_version(StudyDatabase &database, StudyError &error)
 {
     QSqlQuery query = database.query();
-    error = database.run(query, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'schema_version'"));
+    error = database.run(query,
+                         QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'schema_version'"));
     if (error || !query.next() || query.value(0).toInt() == 0)
         return 0;
     error = database.run(query, QStringLiteral("SELECT MAX(version) FROM schema_version"));
@@ -91,7 +96,8 @@ StudyError migrate_study_record(StudyDatabase &database)
                         .arg(version)
                         .arg(study_schema_version)};
         if (version == 0)
-            if (StudyError made = database.run(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")))
+            if (StudyError made =
+                    database.run(QStringLiteral("CREATE TABLE schema_version (version INTEGER NOT NULL)")))
                 return made;
         for (int step = version; step < study_schema_version; ++step)
             if (StudyError failed = migrations[step](database))
@@ -100,7 +106,8 @@ StudyError migrate_study_record(StudyDatabase &database)
             return {};
         if (StudyError cleared = database.run(QStringLiteral("DELETE FROM schema_version")))
             return cleared;
-        return database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {study_schema_version});
+        return database.run(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"),
+                            {study_schema_version});
     });
 }
 

@@ -91,32 +91,40 @@ TEST_F(StudyCommandLine, RecordedResultsComeBackAsTheDueListMostOverdueFirst)
 
     // Sheets of them: a copybook page with the due words.
     const QString pdf = home_.filePath(QStringLiteral("due.pdf"));
-    const ToolRun sheets =
-        run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due"), QStringLiteral("--pdf"), pdf});
+    const ToolRun sheets = run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due"),
+                                QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(sheets.exit_code, 0) << sheets.errors.toStdString();
     const QString text = test::run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("春")) && text.contains(QStringLiteral("夏")) &&
                 !text.contains(QStringLiteral("秋")))
         << text.toStdString();
-    EXPECT_EQ(QDir(QFileInfo(record_path()).absolutePath() + QStringLiteral("/backups")).entryList(QDir::Files).size(),
+    EXPECT_EQ(QDir(QFileInfo(record_path()).absolutePath() + QStringLiteral("/backups"))
+                  .entryList(QDir::Files)
+                  .size(),
               1);
 }
 
 TEST_F(StudyCommandLine, ABadFileOrCommandLineRecordsNothing)
 {
-    const QString good = csv(QStringLiteral("good.csv"), QStringLiteral("word,result,date\n春天,错,%1\n").arg(days_ago(2)));
-    ASSERT_EQ(run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--record-results"), good}).exit_code, 0);
+    const QString good =
+        csv(QStringLiteral("good.csv"), QStringLiteral("word,result,date\n春天,错,%1\n").arg(days_ago(2)));
+    ASSERT_EQ(
+        run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--record-results"), good})
+            .exit_code,
+        0);
     const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
     const struct {
         QString text;
         const char16_t *message;
     } bad_files[] = {
         {QStringLiteral("word,result,date\n夏天,错,%1\n秋天,maybe,%1\n").arg(days_ago(1)), u"第3行"},
-        {QStringLiteral("word,result,date\n夏天,错,%1\n秋天,对,%2\n").arg(days_ago(1), tomorrow), u"第3行：日期"},
+        {QStringLiteral("word,result,date\n夏天,错,%1\n秋天,对,%2\n").arg(days_ago(1), tomorrow),
+         u"第3行：日期"},
     };
     for (const auto &bad : bad_files) {
-        const ToolRun refused = run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--record-results"),
-                                     csv(QStringLiteral("bad.csv"), bad.text)});
+        const ToolRun refused =
+            run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--record-results"),
+                 csv(QStringLiteral("bad.csv"), bad.text)});
         EXPECT_EQ(refused.exit_code, 1);
         EXPECT_TRUE(refused.errors.contains(QString::fromUtf16(bad.message))) << refused.errors.toStdString();
     }
@@ -126,10 +134,10 @@ TEST_F(StudyCommandLine, ABadFileOrCommandLineRecordsNothing)
     const QStringList wrong_lines[] = {
         {QStringLiteral("--due")},
         {QStringLiteral("--child"), QStringLiteral("小红")},
-        {QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--due"), QStringLiteral("--words"),
-         QStringLiteral("春天")},
-        {QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--due"), QStringLiteral("--record-results"),
-         good},
+        {QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--due"),
+         QStringLiteral("--words"), QStringLiteral("春天")},
+        {QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--due"),
+         QStringLiteral("--record-results"), good},
     };
     for (const QStringList &arguments : wrong_lines)
         EXPECT_EQ(run(arguments).exit_code, 2) << arguments.join(u' ').toStdString();
@@ -143,10 +151,10 @@ TEST_F(StudyCommandLine, TwoProgramsRecordingAtOnceLoseNoResult)
         first += QStringLiteral("甲%1,对,%2\n").arg(i).arg(days_ago(1));
         second += QStringLiteral("乙%1,错,%2\n").arg(i).arg(days_ago(1));
     }
-    QProcess *a = start({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--record-results"),
-                         csv(QStringLiteral("a.csv"), first)});
-    QProcess *b = start({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--record-results"),
-                         csv(QStringLiteral("b.csv"), second)});
+    QProcess *a = start({QStringLiteral("--child"), QStringLiteral("小明"),
+                         QStringLiteral("--record-results"), csv(QStringLiteral("a.csv"), first)});
+    QProcess *b = start({QStringLiteral("--child"), QStringLiteral("小明"),
+                         QStringLiteral("--record-results"), csv(QStringLiteral("b.csv"), second)});
     const ToolRun ran_a = finish(a), ran_b = finish(b);
     ASSERT_EQ(ran_a.exit_code, 0) << ran_a.errors.toStdString();
     ASSERT_EQ(ran_b.exit_code, 0) << ran_b.errors.toStdString();

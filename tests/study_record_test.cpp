@@ -83,11 +83,18 @@ TEST(ReviewSchedule, AnswerSequencesGiveBoxAndNextReview)
         {"up to box 4", {{0, true}, {2, true}, {6, true}}, 4, 13},
         {"wrong in box 4 starts again", {{0, true}, {2, true}, {6, true}, {13, false}}, 1, 14},
         {"box 6 after five rights", {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}}, 6, 58},
-        {"right in box 6 masters", {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}, {58, true}}, 6, -1},
-        {"mastered stays mastered", {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}, {58, true}, {90, true}},
-         6, -1},
-        {"wrong after mastery", {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}, {58, true}, {90, false}},
-         1, 91},
+        {"right in box 6 masters",
+         {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}, {58, true}},
+         6,
+         -1},
+        {"mastered stays mastered",
+         {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}, {58, true}, {90, true}},
+         6,
+         -1},
+        {"wrong after mastery",
+         {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}, {58, true}, {90, false}},
+         1,
+         91},
     };
     for (const ScheduleCase &c : cases) {
         std::vector<ReviewAnswer> answers;
@@ -110,13 +117,16 @@ TEST_F(StudyRecordTest, ANewFileGetsTheTablesAndOneChildAndKeepsWhatItSaves)
         EXPECT_FALSE(record.add_child(QStringLiteral("小红")));
         EXPECT_TRUE(record.add_child(QStringLiteral("小红")));  // a name once only
         EXPECT_TRUE(record.add_child(QStringLiteral("  ")));
-        EXPECT_FALSE(record.record(1, {answer(QStringLiteral("春天"), 0, false), answer(QStringLiteral("夏天"), 0, true)},
-                                   at(0, 20)));
+        EXPECT_FALSE(record.record(
+            1, {answer(QStringLiteral("春天"), 0, false), answer(QStringLiteral("夏天"), 0, true)},
+            at(0, 20)));
     }
     StudyRecord again(path());
     ASSERT_TRUE(again.ready());
-    EXPECT_EQ(again.children(), (std::vector<StudyChild>{{1, QStringLiteral("小明")}, {2, QStringLiteral("小红")}}));
-    EXPECT_EQ(due_texts(again.due_words(1, monday.addDays(1))), QStringList{QStringLiteral("春天 2026-03-03 box1")});
+    EXPECT_EQ(again.children(),
+              (std::vector<StudyChild>{{1, QStringLiteral("小明")}, {2, QStringLiteral("小红")}}));
+    EXPECT_EQ(due_texts(again.due_words(1, monday.addDays(1))),
+              QStringList{QStringLiteral("春天 2026-03-03 box1")});
     EXPECT_EQ(due_texts(again.due_words(1, monday.addDays(5))),
               (QStringList{QStringLiteral("春天 2026-03-03 box1"), QStringLiteral("夏天 2026-03-04 box2")}));
     EXPECT_EQ(again.due_in_next_days(1, monday, 3), (std::vector<int>{1, 1, 0}));
@@ -144,18 +154,20 @@ TEST_F(StudyRecordTest, AVersionOneFileIsMigratedWithItsResultsAndBoxes)
         old.setDatabaseName(path());
         ASSERT_TRUE(old.open());
         QSqlQuery query(old);
-        for (const char16_t *sql : {
-                 u"CREATE TABLE schema_version (version INTEGER NOT NULL)",
-                 u"INSERT INTO schema_version VALUES (1)",
-                 u"CREATE TABLE children (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)",
-                 u"CREATE TABLE results (id INTEGER PRIMARY KEY, child_id INTEGER NOT NULL REFERENCES children (id), "
-                 u"word TEXT NOT NULL, at TEXT NOT NULL, right INTEGER NOT NULL)",
-                 u"INSERT INTO children (name) VALUES ('小明')",
-                 u"INSERT INTO results (child_id, word, at, right) VALUES (1, '春天', '2026-03-02T19:00:00', 1)",
-                 u"INSERT INTO results (child_id, word, at, right) VALUES (1, '春天', '2026-03-04T19:00:00', 1)",
-                 // the same answer twice, as a version-1 import could leave it
-                 u"INSERT INTO results (child_id, word, at, right) VALUES (1, '秋天', '2026-03-04T19:00:00', 0)",
-                 u"INSERT INTO results (child_id, word, at, right) VALUES (1, '秋天', '2026-03-04T19:00:00', 0)"})
+        for (const char16_t *sql :
+             {u"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+              u"INSERT INTO schema_version VALUES (1)",
+              u"CREATE TABLE children (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)",
+              u"CREATE TABLE results (id INTEGER PRIMARY KEY, child_id INTEGER NOT NULL REFERENCES children "
+              u"(id), "
+              u"word TEXT NOT NULL, at TEXT NOT NULL, right INTEGER NOT NULL)",
+              u"INSERT INTO children (name) VALUES ('小明')",
+              u"INSERT INTO results (child_id, word, at, right) VALUES (1, '春天', '2026-03-02T19:00:00', 1)",
+              u"INSERT INTO results (child_id, word, at, right) VALUES (1, '春天', '2026-03-04T19:00:00', 1)",
+              // the same answer twice, as a version-1 import could leave it
+              u"INSERT INTO results (child_id, word, at, right) VALUES (1, '秋天', '2026-03-04T19:00:00', 0)",
+              u"INSERT INTO results (child_id, word, at, right) VALUES (1, '秋天', '2026-03-04T19:00:00', "
+              u"0)"})
             ASSERT_TRUE(query.exec(QString::fromUtf16(sql))) << query.lastError().text().toStdString();
         query = QSqlQuery();
         old.close();
@@ -231,14 +243,18 @@ TEST_F(StudyRecordTest, ALockedRecordIsWaitedForThenRefusedWithoutChange)
 
 TEST_F(StudyRecordTest, TwoWritersAtOnceLoseNoResult)
 {
-    { StudyRecord made(path()); ASSERT_TRUE(made.ready()); }
+    {
+        StudyRecord made(path());
+        ASSERT_TRUE(made.ready());
+    }
     constexpr int batches = 15;
     auto save = [this](const QString &prefix, int *failures) {
         StudyRecord record(path());
         for (int batch = 0; batch < batches; ++batch) {
             std::vector<StudyResult> results;
             for (int i = 0; i < 20; ++i)
-                results.push_back(answer(QStringLiteral("%1%2").arg(prefix).arg(batch * 20 + i), 0, i % 3 != 0));
+                results.push_back(
+                    answer(QStringLiteral("%1%2").arg(prefix).arg(batch * 20 + i), 0, i % 3 != 0));
             *failures += bool(record.record(1, results, at(1)));
         }
     };
@@ -269,9 +285,9 @@ TEST_F(StudyRecordTest, BadAnswersChangeNothing)
 TEST_F(StudyRecordTest, CsvRoundTripAndMergeKeepEveryAnswerOnce)
 {
     StudyRecord record(path());
-    const std::vector<StudyResult> answers = {
-        answer(QStringLiteral("春天"), 0, false), {QStringLiteral("春天"), at(1), true, StudyHow::self_check},
-        answer(QStringLiteral("夏天"), 1, true)};
+    const std::vector<StudyResult> answers = {answer(QStringLiteral("春天"), 0, false),
+                                              {QStringLiteral("春天"), at(1), true, StudyHow::self_check},
+                                              answer(QStringLiteral("夏天"), 1, true)};
     ASSERT_FALSE(record.record(1, answers, at(2)));
     const QByteArray exported = study_csv(record.history(1));
     EXPECT_TRUE(exported.startsWith("\xef\xbb\xbfword,result,date,how\r\n"));
@@ -285,11 +301,13 @@ TEST_F(StudyRecordTest, CsvRoundTripAndMergeKeepEveryAnswerOnce)
     ASSERT_FALSE(other.record(1, parsed.results, at(2)));
     ASSERT_FALSE(other.record(1, parse_study_csv(exported, at(2)).results, at(2)));
     const ParsedStudyCsv typed = parse_study_csv(
-        QStringLiteral("word,result,date\n夏天,对,2026-03-03T19:00:00\n秋天,错,2026-03-03\n").toUtf8(), at(2));
+        QStringLiteral("word,result,date\n夏天,对,2026-03-03T19:00:00\n秋天,错,2026-03-03\n").toUtf8(),
+        at(2));
     ASSERT_TRUE(typed.error.isEmpty()) << typed.error.toStdString();
     ASSERT_FALSE(other.record(1, typed.results, at(2)));
     std::vector<StudyResult> expected = answers;
-    expected.insert(expected.begin() + 1, StudyResult{QStringLiteral("秋天"), at(1, 0), false, StudyHow::dictation});
+    expected.insert(expected.begin() + 1,
+                    StudyResult{QStringLiteral("秋天"), at(1, 0), false, StudyHow::dictation});
     EXPECT_EQ(other.history(1), expected);
     EXPECT_EQ(other.review_state(1, QStringLiteral("春天")), record.review_state(1, QStringLiteral("春天")));
 }
@@ -299,7 +317,8 @@ TEST(StudyCsv, ABadLineIsNamedAndNothingIsTaken)
     const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
     const std::pair<const char *, const char16_t *> cases[] = {
         {"word,result,date\n春天,right,2026-03-01\n夏天,maybe,2026-03-01\n", u"第3行"},
-        {"word,result,date\n春天,right,2026-03-01\n\n夏天,right,2026-03-11\n", u"第4行：日期 2026-03-11 在将来"},
+        {"word,result,date\n春天,right,2026-03-01\n\n夏天,right,2026-03-11\n",
+         u"第4行：日期 2026-03-11 在将来"},
         {"word,result,date\n春天,right,2026-13-01\n", u"第2行"},
         {"word,result,date\n春天,right\n", u"第2行：应有3列"},
         {"春天,right,2026-03-01\n", u"第1行：第一行应为"},
@@ -309,17 +328,19 @@ TEST(StudyCsv, ABadLineIsNamedAndNothingIsTaken)
     for (const auto &[text, expected] : cases) {
         const ParsedStudyCsv parsed = parse_study_csv(QByteArray(text), now);
         EXPECT_TRUE(parsed.results.empty()) << text;
-        EXPECT_TRUE(parsed.error.contains(QString::fromUtf16(expected))) << text << " -> " << parsed.error.toStdString();
+        EXPECT_TRUE(parsed.error.contains(QString::fromUtf16(expected)))
+            << text << " -> " << parsed.error.toStdString();
     }
 }
 
 TEST_F(StudyRecordTest, SummaryCountsTheLastThirtyDays)
 {
     StudyRecord record(path());
-    ASSERT_FALSE(record.record(1,
-                               {answer(QStringLiteral("春天"), -40, true), answer(QStringLiteral("春天"), -1, false),
-                                answer(QStringLiteral("夏天"), -1, true), answer(QStringLiteral("夏天"), 0, true, 8)},
-                               at(0)));
+    ASSERT_FALSE(
+        record.record(1,
+                      {answer(QStringLiteral("春天"), -40, true), answer(QStringLiteral("春天"), -1, false),
+                       answer(QStringLiteral("夏天"), -1, true), answer(QStringLiteral("夏天"), 0, true, 8)},
+                      at(0)));
     const StudySummary summary = record.summary(1, monday);
     EXPECT_EQ(summary.words_practised, 2);
     EXPECT_EQ(summary.answers_30_days, 3);

@@ -47,8 +47,7 @@ protected:
         child<QTabWidget>(u"高级选择夹1")->setCurrentIndex(1);
     }
 
-    template <typename T>
-    T *child(const char16_t *name) const
+    template <typename T> T *child(const char16_t *name) const
     {
         T *found = window_->findChild<T *>(QString::fromUtf16(name));
         EXPECT_NE(found, nullptr) << QString::fromUtf16(name).toStdString();
@@ -68,7 +67,8 @@ protected:
 TEST_F(StudyWindowTest, DictationEndKeyTickSaveThenReviewAndRecord)
 {
     open();
-    EXPECT_FALSE(QFile::exists(default_study_record_path()));  // nothing made before there is something to keep
+    EXPECT_FALSE(
+        QFile::exists(default_study_record_path()));  // nothing made before there is something to keep
     EXPECT_EQ(child<QComboBox>(u"组合框_孩子")->currentText(), QStringLiteral("孩子1"));
     child<QPlainTextEdit>(u"编辑框_预打印文本")->setPlainText(QStringLiteral("春天,夏天,秋天"));
     child<QSpinBox>(u"数值框_朗读遍数")->setValue(1);
@@ -98,7 +98,8 @@ TEST_F(StudyWindowTest, DictationEndKeyTickSaveThenReviewAndRecord)
         EXPECT_EQ(record.due_words(1, today.addDays(1))[0].word, QStringLiteral("夏天"));
         EXPECT_EQ(record.review_state(1, QStringLiteral("春天")), (ReviewState{2, today.addDays(2), false}));
         // An older mistake, from another computer: due today.
-        ASSERT_FALSE(record.record(1, {{QStringLiteral("冬天"), QDateTime(today.addDays(-3), QTime(18, 0)), false}}));
+        ASSERT_FALSE(
+            record.record(1, {{QStringLiteral("冬天"), QDateTime(today.addDays(-3), QTime(18, 0)), false}}));
     }
 
     button(u"按钮_收起答案")->click();
@@ -106,15 +107,19 @@ TEST_F(StudyWindowTest, DictationEndKeyTickSaveThenReviewAndRecord)
     ReviewDialog *review = study()->show_review();
     ASSERT_NE(review, nullptr);
     EXPECT_EQ(review->due_words(), QStringList{QStringLiteral("冬天")});
-    EXPECT_TRUE(review->findChild<QLabel *>(QStringLiteral("标签_复习提示"))->text().contains(QStringLiteral("明天 1 个")));
+    EXPECT_TRUE(review->findChild<QLabel *>(QStringLiteral("标签_复习提示"))
+                    ->text()
+                    .contains(QStringLiteral("明天 1 个")));
     review->findChild<QPushButton *>(QStringLiteral("按钮_全部加入"))->click();
-    EXPECT_EQ(child<QPlainTextEdit>(u"编辑框_预打印文本")->toPlainText(), QStringLiteral("春天,夏天,秋天,冬天"));
+    EXPECT_EQ(child<QPlainTextEdit>(u"编辑框_预打印文本")->toPlainText(),
+              QStringLiteral("春天,夏天,秋天,冬天"));
 
     RecordDialog *record = study()->show_record();
     ASSERT_NE(record, nullptr);
     const QString figures = record->findChild<QLabel *>(QStringLiteral("标签_记录概况"))->text();
     EXPECT_TRUE(figures.contains(QStringLiteral("练过的字词：4"))) << figures.toStdString();
-    EXPECT_TRUE(figures.contains(QStringLiteral("50%"))) << figures.toStdString();  // 2 of 4 in the last 30 days
+    EXPECT_TRUE(figures.contains(QStringLiteral("50%")))
+        << figures.toStdString();  // 2 of 4 in the last 30 days
     const std::vector<StudyDay> &days = record->findChild<StudyChart *>()->days();
     ASSERT_EQ(days.size(), 30u);
     EXPECT_EQ(days.back().right + days.back().wrong, 3);
@@ -123,13 +128,16 @@ TEST_F(StudyWindowTest, DictationEndKeyTickSaveThenReviewAndRecord)
     emit words->itemDoubleClicked(words->findItems(QStringLiteral("夏天"), Qt::MatchStartsWith).at(0));
     QListWidget *history = record->findChild<QListWidget *>(QStringLiteral("列表框_字词历史"));
     ASSERT_EQ(history->count(), 1);
-    EXPECT_TRUE(history->item(0)->text().contains(QStringLiteral("夏天　错　听写"))) << history->item(0)->text().toStdString();
+    EXPECT_TRUE(history->item(0)->text().contains(QStringLiteral("夏天　错　听写")))
+        << history->item(0)->text().toStdString();
 
     // Export and import: the same answers merge without being counted twice.
     const QString csv = user_.home() + QStringLiteral("/小明.csv");
     ASSERT_TRUE(record->export_to(csv));
     ASSERT_TRUE(record->import_from(csv));
-    EXPECT_TRUE(record->findChild<QLabel *>(QStringLiteral("标签_记录概况"))->text().contains(QStringLiteral("4 次中对 2 次")));
+    EXPECT_TRUE(record->findChild<QLabel *>(QStringLiteral("标签_记录概况"))
+                    ->text()
+                    .contains(QStringLiteral("4 次中对 2 次")));
 }
 
 TEST_F(StudyWindowTest, ADamagedRecordIsKeptAndReplacedOnlyAfterTheUserAgrees)
@@ -159,8 +167,8 @@ TEST_F(StudyWindowTest, ADamagedRecordIsKeptAndReplacedOnlyAfterTheUserAgrees)
         }
     }
     EXPECT_EQ(child<QComboBox>(u"组合框_孩子")->currentText(), QStringLiteral("孩子1"));
-    const QFileInfoList copies =
-        QDir(QFileInfo(path).absolutePath()).entryInfoList({QStringLiteral("study.sqlite.broken-*")}, QDir::Files);
+    const QFileInfoList copies = QDir(QFileInfo(path).absolutePath())
+                                     .entryInfoList({QStringLiteral("study.sqlite.broken-*")}, QDir::Files);
     ASSERT_EQ(copies.size(), 2);  // one for each opening, neither replaced
     for (const QFileInfo &copy : copies)
         EXPECT_EQ(file_bytes(copy.filePath()), bytes);
