@@ -103,25 +103,18 @@ void StudyPanel::showEvent(QShowEvent *event)
 
 StudyRecord *StudyPanel::record()
 {
-    if (!record_) {
+    // A record another program held, or whose folder could not be made, is tried again at each
+    // use: that passes. A damaged one stays as it is until the user agrees to a new one.
+    const bool opening = !record_ || record_->state() == StudyRecord::State::unavailable;
+    if (opening) {
         record_ = std::make_unique<StudyRecord>(record_path_);
         if (record_->ready())
             record_->back_up_daily();
-        else
-            show_record_problem();
         fill_children();
     }
-    return record_->ready() ? record_.get() : nullptr;
-}
-
-StudyRecord *StudyPanel::record_for_action()
-{
-    StudyRecord *open = record();
-    if (!open && record_->state() != StudyRecord::State::broken)
-        notifier_.notify(QStringLiteral("学习记录暂不可用：%1").arg(record_->problem()));
-    else if (!open)
+    if (!record_->ready())
         show_record_problem();
-    return open;
+    return record_->ready() ? record_.get() : nullptr;
 }
 
 void StudyPanel::show_record_problem()
@@ -172,10 +165,12 @@ std::optional<StudyChild> StudyPanel::chosen_child() const
 void StudyPanel::add_child()
 {
     StudyRecord *open = record();
+    if (!open)
+        return;
     bool ok = false;
     const QString name = QInputDialog::getText(this, QStringLiteral("添加孩子"), QStringLiteral("名字："),
                                                QLineEdit::Normal, QString(), &ok);
-    if (!open || !ok)
+    if (!ok)
         return;
     StudyChild made;
     if (const StudyError error = open->add_child(name, &made))
@@ -221,7 +216,7 @@ void StudyPanel::hide_answer_key()
 
 void StudyPanel::save_answers()
 {
-    StudyRecord *open = record_for_action();
+    StudyRecord *open = record();
     const std::optional<StudyChild> child = chosen_child();
     if (!open || !child) {
         answer_key_->set_status(QStringLiteral("学习记录不可用，结果没有保存。"));
@@ -243,7 +238,7 @@ void StudyPanel::save_answers()
 
 ReviewDialog *StudyPanel::show_review()
 {
-    StudyRecord *open = record_for_action();
+    StudyRecord *open = record();
     const std::optional<StudyChild> child = chosen_child();
     if (!open || !child)
         return nullptr;
@@ -267,7 +262,7 @@ ReviewDialog *StudyPanel::show_review()
 
 RecordDialog *StudyPanel::show_record()
 {
-    StudyRecord *open = record_for_action();
+    StudyRecord *open = record();
     const std::optional<StudyChild> child = chosen_child();
     if (!open || !child)
         return nullptr;

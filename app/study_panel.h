@@ -38,7 +38,7 @@ public:
     ReviewDialog *show_review();
     RecordDialog *show_record();
 
-    // The record, opened on first use; null while it cannot be used.
+    // The record, opened on first use; null while it cannot be used, and the user is told why.
     StudyRecord *record();
     std::optional<StudyChild> chosen_child() const;
 

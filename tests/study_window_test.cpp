@@ -173,3 +173,21 @@ TEST_F(StudyWindowTest, ADamagedRecordIsKeptAndReplacedOnlyAfterTheUserAgrees)
     for (const QFileInfo &copy : copies)
         EXPECT_EQ(file_bytes(copy.filePath()), bytes);
 }
+
+TEST_F(StudyWindowTest, TheChosenChildIsRemembered)
+{
+    {
+        StudyRecord record(default_study_record_path());
+        ASSERT_FALSE(record.add_child(QStringLiteral("小红")));
+    }
+    open();
+    QComboBox *children = child<QComboBox>(u"组合框_孩子");
+    ASSERT_EQ(children->count(), 2);
+    EXPECT_EQ(children->currentText(), QStringLiteral("孩子1"));
+    children->setCurrentIndex(1);
+    emit children->activated(1);
+    window_.reset();
+    open();
+    EXPECT_EQ(child<QComboBox>(u"组合框_孩子")->currentText(), QStringLiteral("小红"));
+    EXPECT_EQ(study()->chosen_child()->name, QStringLiteral("小红"));
+}
