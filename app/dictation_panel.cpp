@@ -178,6 +178,7 @@ void DictationPanel::start_word_by_word()
 void DictationPanel::run(std::vector<std::string> words, const DictationOptions &options, bool word_by_word)
 {
     word_by_word_ = word_by_word;
+    stopped_ = false;
     session_ = new DictationSession(engine_, std::move(words), options, this);
     DictationPacer &pacer = session_->pacer();
     connect(&pacer, &DictationPacer::word_started, this, [this](int number, int count) {
@@ -208,8 +209,10 @@ void DictationPanel::pause_or_continue()
 
 void DictationPanel::stop()
 {
-    if (session_)
-        session_->pacer().stop();
+    if (!session_)
+        return;
+    stopped_ = true;
+    session_->pacer().stop();
 }
 
 void DictationPanel::finished(const QString &error)
@@ -224,6 +227,8 @@ void DictationPanel::finished(const QString &error)
     Q_EMIT busy_changed(false);
     if (!error.isEmpty())
         notifier_.notify(QStringLiteral("听写失败：%1").arg(error), Modality::none);
+    else if (word_by_word_ && !stopped_)
+        Q_EMIT word_by_word_ended();
 }
 
 void DictationPanel::show_state()

@@ -48,6 +48,8 @@ public:
 
 signals:
     void busy_changed(bool busy);
+    // A word-by-word dictation read its last word (not stopped): time to check the words.
+    void word_by_word_ended();
 
 private:
     void make_controls();
@@ -66,6 +68,7 @@ private:
     Notifier &notifier_;
     QPointer<DictationSession> session_;
     bool word_by_word_ = false;
+    bool stopped_ = false;
     QString running_text_;
 
     QListWidget *words_ = nullptr;

@@ -19,6 +19,10 @@ QString *value_target(SheetsOptions &options, const QString &name)
         return &options.png_dir;
     if (name == QStringLiteral("--dictation-audio"))
         return &options.dictation_audio;
+    if (name == QStringLiteral("--child"))
+        return &options.child;
+    if (name == QStringLiteral("--record-results"))
+        return &options.record_results;
     return nullptr;
 }
 
@@ -66,7 +70,23 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.offline;
     if (name == QStringLiteral("--print-pinyin"))
         return &options.print_pinyin;
+    if (name == QStringLiteral("--due"))
+        return &options.due;
     return nullptr;
+}
+
+// The study commands name a child and bring their own words.
+QString study_options_error(const SheetsOptions &options)
+{
+    if (!options.wants_study())
+        return options.child.isEmpty() ? QString() : QStringLiteral("--child goes with --due or --record-results");
+    if (options.child.trimmed().isEmpty())
+        return QStringLiteral("--due and --record-results need --child NAME");
+    if (options.due && !options.record_results.isEmpty())
+        return QStringLiteral("give one of --due or --record-results");
+    if (!options.words.isEmpty() || !options.words_file.isEmpty())
+        return QStringLiteral("--due and --record-results take no --words or --words-file");
+    return {};
 }
 
 ParsedSheetsOptions usage_error(const QString &error)
@@ -115,6 +135,10 @@ ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
     }
     if (options.help)
         return {options, {}};
+    if (const QString error = study_options_error(options); !error.isEmpty())
+        return usage_error(error);
+    if (options.wants_study())
+        return {options, {}};
     if (options.words.isEmpty() == options.words_file.isEmpty())
         return usage_error(QStringLiteral("give the words with exactly one of --words or --words-file"));
     return {options, {}};
@@ -124,6 +148,8 @@ QString sheets_usage()
 {
     return QStringLiteral(
         "用法 / usage: hemo-sheets (--words TEXT | --words-file FILE) [options]\n"
+        "              hemo-sheets --child NAME --due [--pdf FILE and sheet options]\n"
+        "              hemo-sheets --child NAME --record-results FILE.csv\n"
         "Composes copybook sheets without opening a window; every 20 words make one sheet.\n"
         "\n"
         "  --words TEXT       words as typed in the program's edit box, separated by , or ，\n"
@@ -145,8 +171,16 @@ QString sheets_usage()
         "  --dictation-pause SECONDS  silence between words, 0 to 600 (default 5)\n"
         "  --dictation-speed N        1 (slowest, default) to 5\n"
         "  --print-pinyin     print each word and its pinyin (word<TAB>pinyin), make no sheets\n"
+        "  --child NAME       the child whose study record is read or written\n"
+        "  --due              print the child's words due for review today, one a line, most overdue\n"
+        "                     first; with --pdf (or --png-dir) make the sheets of them instead\n"
+        "  --record-results FILE.csv\n"
+        "                     record the child's answers (header word,result,date; result right or\n"
+        "                     wrong, also 对/错; date YYYY-MM-DD or ISO date-time), all or none;\n"
+        "                     a child not yet in the record is added\n"
         "  --help             show this text\n"
         "\n"
+        "The study record is $XDG_DATA_HOME/hemo/study.sqlite (usually ~/.local/share/hemo/).\n"
         "Exit status: 0 done, 1 something could not be done, 2 wrong command line.\n");
 }
 

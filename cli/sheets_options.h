@@ -26,6 +26,13 @@ struct SheetsOptions {
     int dictation_repeat = 2;            // --dictation-repeat: readings of each word
     double dictation_pause_seconds = 5;  // --dictation-pause: silence between words
     int dictation_speed = 1;             // --dictation-speed: 1 (slowest) to 5
+    // The study record: --child NAME with --due (the words due today, as lines or, with --pdf,
+    // as sheets) or --record-results FILE.csv.
+    QString child;
+    bool due = false;
+    QString record_results;
+
+    bool wants_study() const { return due || !record_results.isEmpty(); }
 
     bool wants_sheets() const { return dictation_audio.isEmpty() || !pdf_path.isEmpty() || !png_dir.isEmpty(); }
 };

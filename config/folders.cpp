@@ -66,6 +66,11 @@ QString cache_folder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/hemo");
 }
 
+QString user_data_folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/hemo");
+}
+
 QString temporary_folder()
 {
     return QDir::tempPath();

@@ -30,6 +30,10 @@ QString pdf_export_folder(const QString &program_folder = run_directory());
 // The user's cache folder for this program ($XDG_CACHE_HOME/hemo); not created here.
 QString cache_folder();
 
+// The user's data folder for this program ($XDG_DATA_HOME/hemo): what the user made and must not
+// lose, such as the study record. Not created here.
+QString user_data_folder();
+
 // The folder for temporary files ($TMPDIR or the system's), never beside the program.
 QString temporary_folder();
 

@@ -156,6 +156,7 @@ TEST_F(FolderResolution, WrittenFilesGoToTheUsersFoldersNeverBesideTheProgram)
     had_tmpdir ? qputenv("TMPDIR", saved_tmpdir) : qunsetenv("TMPDIR");
 
     EXPECT_EQ(cache_folder(), user_.cache() + QStringLiteral("/hemo"));
+    EXPECT_EQ(user_data_folder(), user_.data() + QStringLiteral("/hemo"));
     EXPECT_EQ(temporary_answer, temporary);
     EXPECT_EQ(QFileInfo(remembered_state_file()).absolutePath(), expected(QStringLiteral("user")));
     // The remembered state never lands in the read-only settings file.

@@ -29,7 +29,7 @@ packages=(
   libespeak-ng-dev espeak-ng-data
   # the reportlab worksheet generator that bench/sheets_speed_bench compares hemo-sheets with
   python3-reportlab
-  # the meaning cache: SQLite through Qt SQL
+  # the meaning cache and the study record: SQLite through Qt SQL
   libqt6sql6-sqlite
 )
 

@@ -6,9 +6,11 @@
 #include "cli/pinyin_listing.h"
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
+#include "cli/study_commands.h"
 #include "config/folders.h"
 #include "config/settings.h"
 #include "copybook/fonts.h"
+#include "study/study_record.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -62,5 +64,10 @@ int main(int argc, char *argv[])
     const hemo::MeaningOptions meanings =
         parsed.options->lookup_meanings ? hemo::meaning_options_from(hemo::load_settings(hemo::settings_folder(directory)))
                                         : hemo::MeaningOptions{};
+    if (parsed.options->wants_study()) {
+        QTextStream out(stdout);
+        return hemo::run_study_command(*parsed.options, hemo::default_study_record_path(), directory, out, errors,
+                                       meanings);
+    }
     return hemo::run_sheets_tool(*parsed.options, directory, errors, meanings);
 }

@@ -7,7 +7,8 @@ namespace hemo::test {
 TemporaryUserFolders::TemporaryUserFolders()
 {
     const std::pair<const char *, QString> variables[] = {
-        {"HOME", home()}, {"XDG_CONFIG_HOME", config()}, {"XDG_CACHE_HOME", cache()}};
+        {"HOME", home()}, {"XDG_CONFIG_HOME", config()}, {"XDG_CACHE_HOME", cache()},
+        {"XDG_DATA_HOME", data()}};
     for (const auto &[name, folder] : variables) {
         saved_.emplace_back(name,
                             qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);

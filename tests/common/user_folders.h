@@ -1,5 +1,6 @@
 #pragma once
-// Points the user's folders (HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME) into a temporary folder for
+// Points the user's folders (HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME,
+// XDG_DATA_HOME) into a temporary folder for
 // the life of the object, so a test never reads or writes the real user's files.
 
 #include <QByteArray>
@@ -22,6 +23,7 @@ public:
     QString home() const { return root_.filePath(QStringLiteral("home")); }
     QString config() const { return root_.filePath(QStringLiteral("config")); }
     QString cache() const { return root_.filePath(QStringLiteral("cache")); }
+    QString data() const { return root_.filePath(QStringLiteral("data")); }
 
 private:
     QTemporaryDir root_;

@@ -1,0 +1,101 @@
+#include "cli/study_commands.h"
+
+#include "cli/dictation_runner.h"
+#include "study/study_csv.h"
+#include "study/study_record.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace hemo {
+namespace {
+
+// The record, opened, or nothing with the reason told. A damaged file is copied aside but never
+// replaced from the command line: that needs the user's yes, which the window asks for.
+bool opened(StudyRecord &record, QTextStream &errors)
+{
+    if (record.ready())
+        return true;
+    errors << record.problem() << QLatin1Char('\n');
+    if (record.state() == StudyRecord::State::broken)
+        errors << QStringLiteral("打开禾墨程序窗口，可以在确认后新建学习记录。\n");
+    return false;
+}
+
+SheetsExit print_or_make_due(StudyRecord &record, const SheetsOptions &options, const QString &run_directory,
+                             QTextStream &out, QTextStream &errors, const MeaningOptions &meanings)
+{
+    const std::optional<StudyChild> child = record.child_named(options.child);
+    if (!child) {
+        errors << QStringLiteral("学习记录里没有孩子“%1”。\n").arg(options.child.trimmed());
+        return sheets_failed;
+    }
+    QStringList words;
+    for (const DueWord &due : record.due_words(child->id, QDate::currentDate()))
+        words << due.word;
+    if (record.last_error()) {
+        errors << record.last_error().message << QLatin1Char('\n');
+        return sheets_failed;
+    }
+    if (options.pdf_path.isEmpty() && options.png_dir.isEmpty()) {
+        for (const QString &word : words)
+            out << word << QLatin1Char('\n');
+        return sheets_done;
+    }
+    if (words.isEmpty()) {
+        errors << QStringLiteral("%1今天没有要复习的字词，没有生成字帖。\n").arg(child->name);
+        return sheets_done;
+    }
+    SheetsOptions sheets = options;
+    sheets.words = words.join(QLatin1Char(','));
+    return run_sheets_tool(sheets, run_directory, errors, meanings);
+}
+
+SheetsExit record_results(StudyRecord &record, const SheetsOptions &options, QTextStream &errors)
+{
+    QFile file(options.record_results);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errors
+            << QStringLiteral("无法读取结果文件 %1\n").arg(QDir::toNativeSeparators(options.record_results));
+        return sheets_failed;
+    }
+    const ParsedStudyCsv parsed = parse_study_csv(file.readAll());
+    if (!parsed.error.isEmpty()) {
+        errors << QStringLiteral("%1：%2；没有记录任何结果。\n")
+                      .arg(QDir::toNativeSeparators(options.record_results), parsed.error);
+        return sheets_failed;
+    }
+    StudyChild child;
+    const StudyError added =
+        record.child_named(options.child) ? StudyError{} : record.add_child(options.child, &child);
+    // Another program may have added the same child meanwhile: then it is there now.
+    if (const std::optional<StudyChild> known = record.child_named(options.child)) {
+        child = *known;
+    } else {
+        errors << added.message << QLatin1Char('\n');
+        return sheets_failed;
+    }
+    if (const StudyError error = record.record(child.id, parsed.results)) {
+        errors << error.message << QStringLiteral("没有记录任何结果。\n");
+        return sheets_failed;
+    }
+    errors << QStringLiteral("已为%1记录 %2 条结果\n").arg(child.name).arg(parsed.results.size());
+    return sheets_done;
+}
+
+}  // namespace
+
+SheetsExit run_study_command(const SheetsOptions &options, const QString &record_path,
+                             const QString &run_directory, QTextStream &out, QTextStream &errors,
+                             const MeaningOptions &meanings)
+{
+    StudyRecord record(record_path);
+    if (!opened(record, errors))
+        return sheets_failed;
+    if (const StudyError backup = record.back_up_daily())
+        errors << QStringLiteral("学习记录今天的备份未能完成：%1\n").arg(backup.message);
+    return options.due ? print_or_make_due(record, options, run_directory, out, errors, meanings)
+                       : record_results(record, options, errors);
+}
+
+}  // namespace hemo

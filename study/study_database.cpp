@@ -1,0 +1,115 @@
+#include "study/study_database.h"
+
+#include <QSqlError>
+
+#include <atomic>
+
+namespace hemo {
+namespace {
+
+QString new_connection_name()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("hemo-study-record-%1").arg(++counter);
+}
+
+// SQLite's primary result codes, the low byte of an extended code.
+constexpr int sqlite_busy = 5;
+constexpr int sqlite_locked = 6;
+constexpr int sqlite_corrupt = 11;
+constexpr int sqlite_not_a_database = 26;
+
+}  // namespace
+
+StudyError study_error_of(const QSqlError &error)
+{
+    if (error.type() == QSqlError::NoError)
+        return {};
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    if (code == sqlite_busy || code == sqlite_locked)
+        return {StudyFailure::busy,
+                QStringLiteral("学习记录正被另一个程序使用，等了2秒仍未空出，请稍后再试。")};
+    if (code == sqlite_corrupt || code == sqlite_not_a_database)
+        return {StudyFailure::broken, QStringLiteral("学习记录文件已损坏：%1").arg(error.databaseText())};
+    return {StudyFailure::other, QStringLiteral("学习记录出错：%1").arg(error.text())};
+}
+
+StudyDatabase::~StudyDatabase()
+{
+    close();
+}
+
+StudyError StudyDatabase::open(const QString &path)
+{
+    close();
+    connection_ = new_connection_name();
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    database.setDatabaseName(path);
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!database.open())
+        return study_error_of(database.lastError());
+    // journal_mode answers with a row; the first statement is also where SQLite first reads the
+    // file and finds out whether it is a database at all.
+    if (StudyError error = run(QStringLiteral("PRAGMA journal_mode=WAL")))
+        return error;
+    // In WAL mode NORMAL loses no committed transaction on a program crash, only on a power cut
+    // before the next checkpoint, and saves an fsync on every save.
+    return run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+void StudyDatabase::close()
+{
+    if (connection_.isEmpty())
+        return;
+    {
+        QSqlDatabase database = QSqlDatabase::database(connection_, false);
+        if (database.isOpen())
+            database.close();
+    }  // the last handle goes before the connection is removed
+    QSqlDatabase::removeDatabase(connection_);
+    connection_.clear();
+}
+
+QSqlQuery StudyDatabase::query() const
+{
+    QSqlQuery query(QSqlDatabase::database(connection_, false));
+    query.setForwardOnly(true);
+    return query;
+}
+
+StudyError StudyDatabase::run(QSqlQuery &query, const QString &sql, std::initializer_list<QVariant> values)
+{
+    if (!query.prepare(sql))
+        return study_error_of(query.lastError());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec() ? StudyError{} : study_error_of(query.lastError());
+}
+
+StudyError StudyDatabase::run_again(QSqlQuery &query, std::initializer_list<QVariant> values)
+{
+    int position = 0;
+    for (const QVariant &value : values)
+        query.bindValue(position++, value);
+    return query.exec() ? StudyError{} : study_error_of(query.lastError());
+}
+
+StudyError StudyDatabase::run(const QString &sql, std::initializer_list<QVariant> values)
+{
+    QSqlQuery q = query();
+    return run(q, sql, values);
+}
+
+StudyError StudyDatabase::write(const std::function<StudyError()> &work)
+{
+    if (StudyError error = run(QStringLiteral("BEGIN IMMEDIATE")))
+        return error;
+    StudyError error = work();
+    if (!error)
+        error = run(QStringLiteral("COMMIT"));
+    if (error)
+        run(QStringLiteral("ROLLBACK"));
+    return error;
+}
+
+}  // namespace hemo

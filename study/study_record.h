@@ -1,0 +1,121 @@
+#pragma once
+// The study record: the family's children, every answer each child gave for each word, and each
+// word's review box. One SQLite file in the user's data folder, shared safely by every program
+// window and hemo-sheets at once: each save is one transaction, and a writer waits up to two
+// seconds for another.
+//
+// Nothing is ever lost: a file SQLite calls damaged is copied aside byte for byte and left in
+// place; the record stays closed until the caller, having asked the user, calls start_new().
+// Make and use a record on one thread.
+
+#include "study/review_schedule.h"
+#include "study/study_database.h"
+#include "study/study_result.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace hemo {
+
+struct StudyChild {
+    qint64 id = 0;
+    QString name;
+
+    bool operator==(const StudyChild &) const = default;
+};
+
+struct DueWord {
+    QString word;
+    QDate due;
+    int box = 1;
+
+    bool operator==(const DueWord &) const = default;
+};
+
+struct WordReview {
+    QString word;
+    ReviewState state;
+};
+
+struct StudyDay {
+    QDate day;
+    int right = 0;
+    int wrong = 0;
+};
+
+// What the 记录 view shows of one child.
+struct StudySummary {
+    int words_practised = 0;  // words with at least one answer
+    int words_mastered = 0;
+    int answers_30_days = 0;  // answers in the 30 days up to today
+    int right_30_days = 0;
+    std::vector<StudyDay> days;  // the 30 days up to today, oldest first, every day present
+};
+
+class StudyRecord {
+public:
+    enum class State { ready, broken, unavailable };
+
+    // Opens (or makes) the record at `path` and brings it to the current version.
+    explicit StudyRecord(const QString &path);
+
+    State state() const { return state_; }
+    bool ready() const { return state_ == State::ready; }
+    // Why the record is not ready, for the user; where the damaged file was copied, if it was.
+    QString problem() const { return problem_; }
+    QString broken_copy() const { return broken_copy_; }
+    QString path() const { return path_; }
+
+    // After the user agreed: the damaged file goes (its copy stays) and an empty record is made.
+    bool start_new();
+
+    std::vector<StudyChild> children();
+    std::optional<StudyChild> child_named(const QString &name);
+    // Names are trimmed, 1 to 20 characters, unique in the family.
+    StudyError add_child(const QString &name, StudyChild *made = nullptr);
+    StudyError rename_child(qint64 child_id, const QString &name);
+
+    // Records the answers in one transaction, all or none: an answer dated after `now` or
+    // without a word refuses the lot. An answer already recorded (same word, time and verdict)
+    // is kept once.
+    StudyError record(qint64 child_id, const std::vector<StudyResult> &results,
+                      const QDateTime &now = QDateTime::currentDateTime());
+
+    // The words due on or before `today`, most overdue first.
+    std::vector<DueWord> due_words(qint64 child_id, const QDate &today);
+    // How many words fall due on each of the `days` days after `today`.
+    std::vector<int> due_in_next_days(qint64 child_id, const QDate &today, int days);
+    std::optional<ReviewState> review_state(qint64 child_id, const QString &word);
+    StudySummary summary(qint64 child_id, const QDate &today);
+    // Every word the child answered, with its box, by word.
+    std::vector<WordReview> word_reviews(qint64 child_id);
+    // Every answer for the word, oldest first; with an empty word every answer of the child.
+    std::vector<StudyResult> history(qint64 child_id, const QString &word = {});
+
+    // Copies the record to backups/study-<date>.sqlite beside it once a day and keeps the last 7
+    // such copies. Returns the error, if any; a failed backup leaves the record as it was.
+    StudyError back_up_daily(const QDate &today = QDate::currentDate());
+
+    // The last error of a reading call (which answer empty lists).
+    const StudyError &last_error() const { return last_error_; }
+
+private:
+    void open();
+    void keep_broken_file(const QString &reason);
+    StudyError check_child(qint64 child_id);
+
+    QString path_;
+    StudyDatabase database_;
+    State state_ = State::unavailable;
+    QString problem_;
+    QString broken_copy_;
+    StudyError last_error_;
+};
+
+// $XDG_DATA_HOME/hemo/study.sqlite
+QString default_study_record_path();
+
+}  // namespace hemo

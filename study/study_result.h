@@ -1,0 +1,31 @@
+#pragma once
+// One answer of a child for one word, as the study record keeps it.
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace hemo {
+
+enum class StudyHow { dictation, self_check };
+
+struct StudyResult {
+    QString word;
+    QDateTime at;  // local time, to the second
+    bool right = false;
+    StudyHow how = StudyHow::dictation;
+
+    bool operator==(const StudyResult &) const = default;
+};
+
+// "dictation" / "self-check", as the record and its CSV files write them.
+QString study_how_name(StudyHow how);
+std::optional<StudyHow> study_how_from_name(const QString &name);
+
+// The record's form of a time: ISO 8601 local time to the second ("2026-03-05T19:30:00"), which
+// sorts as text in time order.
+QString study_time_text(const QDateTime &at);
+QDateTime study_time_from_text(const QString &text);
+
+}  // namespace hemo

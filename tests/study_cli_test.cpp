@@ -1,0 +1,166 @@
+// hemo-sheets' study commands, run as a user runs them: --record-results, --due (lines and
+// sheets), their refusals, and two programs recording at once.
+
+#include "study/study_record.h"
+
+#include "common/pdf_tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace hemo;
+
+namespace {
+
+struct ToolRun {
+    int exit_code = -1;
+    QString out;
+    QString errors;
+};
+
+class StudyCommandLine : public ::testing::Test {
+protected:
+    // Every user folder in the test's own place: a machine where the program never ran.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
+            environment.insert(QString::fromLatin1(name), home_.filePath(QString::fromLatin1(name)));
+        return environment;
+    }
+    QString record_path() const { return home_.filePath(QStringLiteral("XDG_DATA_HOME/hemo/study.sqlite")); }
+
+    QProcess *start(const QStringList &arguments)
+    {
+        auto *process = new QProcess;
+        process->setProcessEnvironment(environment());
+        process->start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), arguments);
+        return process;
+    }
+
+    static ToolRun finish(QProcess *process)
+    {
+        process->waitForFinished(120000);
+        ToolRun run{process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1,
+                    QString::fromUtf8(process->readAllStandardOutput()),
+                    QString::fromUtf8(process->readAllStandardError())};
+        delete process;
+        return run;
+    }
+
+    ToolRun run(const QStringList &arguments) { return finish(start(arguments)); }
+
+    QString csv(const QString &name, const QString &text)
+    {
+        const QString path = home_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return path;
+    }
+
+    static QString days_ago(int days) { return QDate::currentDate().addDays(-days).toString(Qt::ISODate); }
+
+    QTemporaryDir home_;
+};
+
+}  // namespace
+
+TEST_F(StudyCommandLine, RecordedResultsComeBackAsTheDueListMostOverdueFirst)
+{
+    const ToolRun unknown = run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due")});
+    EXPECT_EQ(unknown.exit_code, 1);
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("没有孩子“小明”"))) << unknown.errors.toStdString();
+
+    const QString results = csv(QStringLiteral("results.csv"),
+                                QStringLiteral("word,result,date\n夏天,错,%1\n春天,wrong,%2\n秋天,right,%3\n")
+                                    .arg(days_ago(3), days_ago(10), days_ago(1)));
+    const ToolRun recorded =
+        run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--record-results"), results});
+    ASSERT_EQ(recorded.exit_code, 0) << recorded.errors.toStdString();
+    EXPECT_TRUE(recorded.errors.contains(QStringLiteral("3 条结果")));
+
+    const ToolRun due = run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due")});
+    ASSERT_EQ(due.exit_code, 0) << due.errors.toStdString();
+    EXPECT_EQ(due.out, QStringLiteral("春天\n夏天\n"));  // 秋天 was right: due tomorrow
+
+    // Sheets of them: a copybook page with the due words.
+    const QString pdf = home_.filePath(QStringLiteral("due.pdf"));
+    const ToolRun sheets = run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due"),
+                                QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(sheets.exit_code, 0) << sheets.errors.toStdString();
+    const QString text = test::run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("春")) && text.contains(QStringLiteral("夏")) &&
+                !text.contains(QStringLiteral("秋")))
+        << text.toStdString();
+    EXPECT_EQ(QDir(QFileInfo(record_path()).absolutePath() + QStringLiteral("/backups"))
+                  .entryList(QDir::Files)
+                  .size(),
+              1);
+}
+
+TEST_F(StudyCommandLine, ABadFileOrCommandLineRecordsNothing)
+{
+    const QString good =
+        csv(QStringLiteral("good.csv"), QStringLiteral("word,result,date\n春天,错,%1\n").arg(days_ago(2)));
+    ASSERT_EQ(
+        run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--record-results"), good})
+            .exit_code,
+        0);
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    const struct {
+        QString text;
+        const char16_t *message;
+    } bad_files[] = {
+        {QStringLiteral("word,result,date\n夏天,错,%1\n秋天,maybe,%1\n").arg(days_ago(1)), u"第3行"},
+        {QStringLiteral("word,result,date\n夏天,错,%1\n秋天,对,%2\n").arg(days_ago(1), tomorrow),
+         u"第3行：日期"},
+    };
+    for (const auto &bad : bad_files) {
+        const ToolRun refused =
+            run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--record-results"),
+                 csv(QStringLiteral("bad.csv"), bad.text)});
+        EXPECT_EQ(refused.exit_code, 1);
+        EXPECT_TRUE(refused.errors.contains(QString::fromUtf16(bad.message))) << refused.errors.toStdString();
+    }
+    EXPECT_EQ(run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--due")}).out,
+              QStringLiteral("春天\n"));
+
+    const QStringList wrong_lines[] = {
+        {QStringLiteral("--due")},
+        {QStringLiteral("--child"), QStringLiteral("小红")},
+        {QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--due"),
+         QStringLiteral("--words"), QStringLiteral("春天")},
+        {QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--due"),
+         QStringLiteral("--record-results"), good},
+    };
+    for (const QStringList &arguments : wrong_lines)
+        EXPECT_EQ(run(arguments).exit_code, 2) << arguments.join(u' ').toStdString();
+}
+
+TEST_F(StudyCommandLine, TwoProgramsRecordingAtOnceLoseNoResult)
+{
+    constexpr int lines = 300;
+    QString first = QStringLiteral("word,result,date\n"), second = first;
+    for (int i = 0; i < lines; ++i) {
+        first += QStringLiteral("甲%1,对,%2\n").arg(i).arg(days_ago(1));
+        second += QStringLiteral("乙%1,错,%2\n").arg(i).arg(days_ago(1));
+    }
+    QProcess *a = start({QStringLiteral("--child"), QStringLiteral("小明"),
+                         QStringLiteral("--record-results"), csv(QStringLiteral("a.csv"), first)});
+    QProcess *b = start({QStringLiteral("--child"), QStringLiteral("小明"),
+                         QStringLiteral("--record-results"), csv(QStringLiteral("b.csv"), second)});
+    const ToolRun ran_a = finish(a), ran_b = finish(b);
+    ASSERT_EQ(ran_a.exit_code, 0) << ran_a.errors.toStdString();
+    ASSERT_EQ(ran_b.exit_code, 0) << ran_b.errors.toStdString();
+
+    StudyRecord record(record_path());
+    ASSERT_TRUE(record.ready());
+    ASSERT_EQ(record.children().size(), 2u);  // 孩子1 and 小明, made once although both asked
+    EXPECT_EQ(record.history(record.child_named(QStringLiteral("小明"))->id).size(), size_t(2 * lines));
+}

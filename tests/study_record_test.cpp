@@ -1,0 +1,374 @@
+// The study record: the review schedule, migrations, damaged files, two writers at once, CSV
+// export and import, and the lists the window and the command line read.
+
+#include "study/review_schedule.h"
+#include "study/study_csv.h"
+#include "study/study_record.h"
+#include "study/study_schema.h"
+
+#include "common/user_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace hemo;
+
+namespace {
+
+const QDate monday(2026, 3, 2);
+
+QDateTime at(int day, int hour = 19)
+{
+    return QDateTime(monday.addDays(day), QTime(hour, 0));
+}
+
+StudyResult answer(const QString &word, int day, bool right, int hour = 19)
+{
+    return {word, at(day, hour), right, StudyHow::dictation};
+}
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList due_texts(const std::vector<DueWord> &due)
+{
+    QStringList texts;
+    for (const DueWord &word : due)
+        texts << QStringLiteral("%1 %2 box%3").arg(word.word, word.due.toString(Qt::ISODate)).arg(word.box);
+    return texts;
+}
+
+class StudyRecordTest : public ::testing::Test {
+protected:
+    QString path() const { return folder_.filePath(QStringLiteral("hemo/study.sqlite")); }
+    qint64 first_child(StudyRecord &record) { return record.children().at(0).id; }
+
+    QTemporaryDir folder_;
+};
+
+}  // namespace
+
+struct ScheduleCase {
+    const char *name;
+    std::vector<std::pair<int, bool>> answers;  // day after Monday, right
+    int box;
+    int due_day;  // days after Monday; -1 when mastered
+};
+
+TEST(ReviewSchedule, AnswerSequencesGiveBoxAndNextReview)
+{
+    const ScheduleCase cases[] = {
+        {"wrong first", {{0, false}}, 1, 1},
+        {"right first", {{0, true}}, 2, 2},
+        {"wrong then right", {{0, false}, {1, true}}, 2, 3},
+        {"up to box 4", {{0, true}, {2, true}, {6, true}}, 4, 13},
+        {"wrong in box 4 starts again", {{0, true}, {2, true}, {6, true}, {13, false}}, 1, 14},
+        {"box 6 after five rights", {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}}, 6, 58},
+        {"right in box 6 masters",
+         {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}, {58, true}},
+         6,
+         -1},
+        {"mastered stays mastered",
+         {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}, {58, true}, {90, true}},
+         6,
+         -1},
+        {"wrong after mastery",
+         {{0, true}, {2, true}, {6, true}, {13, true}, {28, true}, {58, true}, {90, false}},
+         1,
+         91},
+    };
+    for (const ScheduleCase &c : cases) {
+        std::vector<ReviewAnswer> answers;
+        for (const auto &[day, right] : c.answers)
+            answers.push_back({monday.addDays(day), right});
+        const ReviewState state = review_state_after(answers);
+        const ReviewState expected{c.box, c.due_day < 0 ? QDate() : monday.addDays(c.due_day), c.due_day < 0};
+        EXPECT_EQ(state, expected) << c.name << ": box " << state.box << " due "
+                                   << state.due.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST_F(StudyRecordTest, ANewFileGetsTheTablesAndOneChildAndKeepsWhatItSaves)
+{
+    {
+        StudyRecord record(path());
+        ASSERT_TRUE(record.ready()) << record.problem().toStdString();
+        ASSERT_EQ(record.children(), (std::vector<StudyChild>{{1, QStringLiteral("孩子1")}}));
+        EXPECT_FALSE(record.rename_child(1, QStringLiteral(" 小明 ")));
+        EXPECT_FALSE(record.add_child(QStringLiteral("小红")));
+        EXPECT_TRUE(record.add_child(QStringLiteral("小红")));  // a name once only
+        EXPECT_TRUE(record.add_child(QStringLiteral("  ")));
+        EXPECT_FALSE(record.record(
+            1, {answer(QStringLiteral("春天"), 0, false), answer(QStringLiteral("夏天"), 0, true)},
+            at(0, 20)));
+    }
+    StudyRecord again(path());
+    ASSERT_TRUE(again.ready());
+    EXPECT_EQ(again.children(),
+              (std::vector<StudyChild>{{1, QStringLiteral("小明")}, {2, QStringLiteral("小红")}}));
+    EXPECT_EQ(due_texts(again.due_words(1, monday.addDays(1))),
+              QStringList{QStringLiteral("春天 2026-03-03 box1")});
+    EXPECT_EQ(due_texts(again.due_words(1, monday.addDays(5))),
+              (QStringList{QStringLiteral("春天 2026-03-03 box1"), QStringLiteral("夏天 2026-03-04 box2")}));
+    EXPECT_EQ(again.due_in_next_days(1, monday, 3), (std::vector<int>{1, 1, 0}));
+    EXPECT_TRUE(again.due_words(2, monday.addDays(5)).empty());
+
+    QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+    check.setDatabaseName(path());
+    ASSERT_TRUE(check.open());
+    QSqlQuery query(check);
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("wal"));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT version FROM schema_version")) && query.next());
+    EXPECT_EQ(query.value(0).toInt(), study_schema_version);
+    query = QSqlQuery();
+    check.close();
+    check = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+}
+
+TEST_F(StudyRecordTest, AVersionOneFileIsMigratedWithItsResultsAndBoxes)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        old.setDatabaseName(path());
+        ASSERT_TRUE(old.open());
+        QSqlQuery query(old);
+        for (const char16_t *sql :
+             {u"CREATE TABLE schema_version (version INTEGER NOT NULL)",
+              u"INSERT INTO schema_version VALUES (1)",
+              u"CREATE TABLE children (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)",
+              u"CREATE TABLE results (id INTEGER PRIMARY KEY, child_id INTEGER NOT NULL REFERENCES children "
+              u"(id), "
+              u"word TEXT NOT NULL, at TEXT NOT NULL, right INTEGER NOT NULL)",
+              u"INSERT INTO children (name) VALUES ('小明')",
+              u"INSERT INTO results (child_id, word, at, right) VALUES (1, '春天', '2026-03-02T19:00:00', 1)",
+              u"INSERT INTO results (child_id, word, at, right) VALUES (1, '春天', '2026-03-04T19:00:00', 1)",
+              // the same answer twice, as a version-1 import could leave it
+              u"INSERT INTO results (child_id, word, at, right) VALUES (1, '秋天', '2026-03-04T19:00:00', 0)",
+              u"INSERT INTO results (child_id, word, at, right) VALUES (1, '秋天', '2026-03-04T19:00:00', "
+              u"0)"})
+            ASSERT_TRUE(query.exec(QString::fromUtf16(sql))) << query.lastError().text().toStdString();
+        query = QSqlQuery();
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+
+    StudyRecord record(path());
+    ASSERT_TRUE(record.ready()) << record.problem().toStdString();
+    EXPECT_EQ(record.children(), (std::vector<StudyChild>{{1, QStringLiteral("小明")}}));
+    EXPECT_EQ(record.history(1, QStringLiteral("秋天")).size(), 1u);
+    EXPECT_EQ(record.review_state(1, QStringLiteral("春天")), (ReviewState{3, monday.addDays(6), false}));
+    EXPECT_EQ(due_texts(record.due_words(1, monday.addDays(10))),
+              (QStringList{QStringLiteral("秋天 2026-03-05 box1"), QStringLiteral("春天 2026-03-08 box3")}));
+    EXPECT_EQ(record.history(1).front().how, StudyHow::dictation);
+}
+
+TEST_F(StudyRecordTest, ADamagedFileIsCopiedAsideByteForByteAndReplacedOnlyWhenAsked)
+{
+    // A real record whose first page was overwritten, and a file that never was a database.
+    {
+        StudyRecord record(path());
+        ASSERT_FALSE(record.record(1, {answer(QStringLiteral("春天"), 0, true)}, at(1)));
+    }
+    QByteArray damaged = file_bytes(path());
+    ASSERT_GT(damaged.size(), 100);
+    damaged.replace(16, 40, QByteArray(40, '\xee'));
+    const QByteArray not_a_database = QByteArrayLiteral("word,result,date\n春天,right,2026-03-02\n");
+    for (const QByteArray &bytes : {damaged, not_a_database}) {
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        write_file(path(), bytes);
+        StudyRecord first(path());
+        EXPECT_EQ(first.state(), StudyRecord::State::broken) << first.problem().toStdString();
+        EXPECT_TRUE(first.problem().contains(QDir::toNativeSeparators(first.broken_copy())));
+        EXPECT_EQ(file_bytes(path()), bytes);
+        EXPECT_EQ(file_bytes(first.broken_copy()), bytes);
+        EXPECT_TRUE(first.children().empty());
+        EXPECT_TRUE(first.record(1, {answer(QStringLiteral("夏天"), 0, true)}, at(1)));
+
+        // Opened again (a second window): a second copy, the first one untouched.
+        StudyRecord second(path());
+        ASSERT_EQ(second.state(), StudyRecord::State::broken);
+        EXPECT_NE(second.broken_copy(), first.broken_copy());
+        EXPECT_EQ(file_bytes(first.broken_copy()), bytes);
+
+        ASSERT_TRUE(second.start_new()) << second.problem().toStdString();
+        EXPECT_EQ(second.children().size(), 1u);
+        EXPECT_EQ(file_bytes(first.broken_copy()), bytes);
+    }
+}
+
+TEST_F(StudyRecordTest, ALockedRecordIsWaitedForThenRefusedWithoutChange)
+{
+    StudyRecord record(path());
+    ASSERT_TRUE(record.ready());
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path());
+        ASSERT_TRUE(holder.open());
+        QSqlQuery hold(holder);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        const StudyError error = record.record(1, {answer(QStringLiteral("春天"), 0, true)}, at(1));
+        EXPECT_EQ(error.failure, StudyFailure::busy);
+        EXPECT_TRUE(error.message.contains(QStringLiteral("另一个程序"))) << error.message.toStdString();
+        ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+        hold = QSqlQuery();
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    EXPECT_TRUE(record.history(1).empty());
+    EXPECT_FALSE(record.record(1, {answer(QStringLiteral("春天"), 0, true)}, at(1)));  // free again
+}
+
+TEST_F(StudyRecordTest, TwoWritersAtOnceLoseNoResult)
+{
+    {
+        StudyRecord made(path());
+        ASSERT_TRUE(made.ready());
+    }
+    constexpr int batches = 15;
+    auto save = [this](const QString &prefix, int *failures) {
+        StudyRecord record(path());
+        for (int batch = 0; batch < batches; ++batch) {
+            std::vector<StudyResult> results;
+            for (int i = 0; i < 20; ++i)
+                results.push_back(
+                    answer(QStringLiteral("%1%2").arg(prefix).arg(batch * 20 + i), 0, i % 3 != 0));
+            *failures += bool(record.record(1, results, at(1)));
+        }
+    };
+    int failures_a = 0, failures_b = 0;
+    std::thread a(save, QStringLiteral("甲"), &failures_a);
+    std::thread b(save, QStringLiteral("乙"), &failures_b);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures_a + failures_b, 0);
+    StudyRecord record(path());
+    EXPECT_EQ(record.history(1).size(), size_t(2 * batches * 20));
+    EXPECT_EQ(record.summary(1, monday).words_practised, 2 * batches * 20);
+}
+
+TEST_F(StudyRecordTest, BadAnswersChangeNothing)
+{
+    StudyRecord record(path());
+    const std::vector<StudyResult> with_future = {answer(QStringLiteral("春天"), 0, true),
+                                                  answer(QStringLiteral("夏天"), 3, true)};
+    const StudyError future = record.record(1, with_future, at(1));
+    EXPECT_TRUE(future.message.contains(QStringLiteral("将来"))) << future.message.toStdString();
+    const StudyError unknown = record.record(99, {answer(QStringLiteral("春天"), 0, true)}, at(1));
+    EXPECT_TRUE(unknown.message.contains(QStringLiteral("没有这个孩子"))) << unknown.message.toStdString();
+    EXPECT_TRUE(record.record(1, {answer(QString(), 0, true)}, at(1)));
+    EXPECT_TRUE(record.history(1).empty());
+}
+
+TEST_F(StudyRecordTest, CsvRoundTripAndMergeKeepEveryAnswerOnce)
+{
+    StudyRecord record(path());
+    const std::vector<StudyResult> answers = {answer(QStringLiteral("春天"), 0, false),
+                                              {QStringLiteral("春天"), at(1), true, StudyHow::self_check},
+                                              answer(QStringLiteral("夏天"), 1, true)};
+    ASSERT_FALSE(record.record(1, answers, at(2)));
+    const QByteArray exported = study_csv(record.history(1));
+    EXPECT_TRUE(exported.startsWith("\xef\xbb\xbfword,result,date,how\r\n"));
+
+    // On a second computer: the import, then the same file again and a file that overlaps it.
+    QTemporaryDir other_folder;
+    StudyRecord other(other_folder.filePath(QStringLiteral("study.sqlite")));
+    const ParsedStudyCsv parsed = parse_study_csv(exported, at(2));
+    ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.results, answers);
+    ASSERT_FALSE(other.record(1, parsed.results, at(2)));
+    ASSERT_FALSE(other.record(1, parse_study_csv(exported, at(2)).results, at(2)));
+    const ParsedStudyCsv typed = parse_study_csv(
+        QStringLiteral("word,result,date\n夏天,对,2026-03-03T19:00:00\n秋天,错,2026-03-03\n").toUtf8(),
+        at(2));
+    ASSERT_TRUE(typed.error.isEmpty()) << typed.error.toStdString();
+    ASSERT_FALSE(other.record(1, typed.results, at(2)));
+    std::vector<StudyResult> expected = answers;
+    expected.insert(expected.begin() + 1,
+                    StudyResult{QStringLiteral("秋天"), at(1, 0), false, StudyHow::dictation});
+    EXPECT_EQ(other.history(1), expected);
+    EXPECT_EQ(other.review_state(1, QStringLiteral("春天")), record.review_state(1, QStringLiteral("春天")));
+}
+
+TEST(StudyCsv, ABadLineIsNamedAndNothingIsTaken)
+{
+    const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
+    const std::pair<const char *, const char16_t *> cases[] = {
+        {"word,result,date\n春天,right,2026-03-01\n夏天,maybe,2026-03-01\n", u"第3行"},
+        {"word,result,date\n春天,right,2026-03-01\n\n夏天,right,2026-03-11\n",
+         u"第4行：日期 2026-03-11 在将来"},
+        {"word,result,date\n春天,right,2026-13-01\n", u"第2行"},
+        {"word,result,date\n春天,right\n", u"第2行：应有3列"},
+        {"春天,right,2026-03-01\n", u"第1行：第一行应为"},
+        {"", u"文件是空的"},
+        {"word,result,date\n\xff\xfe", u"不是 UTF-8"},
+    };
+    for (const auto &[text, expected] : cases) {
+        const ParsedStudyCsv parsed = parse_study_csv(QByteArray(text), now);
+        EXPECT_TRUE(parsed.results.empty()) << text;
+        EXPECT_TRUE(parsed.error.contains(QString::fromUtf16(expected)))
+            << text << " -> " << parsed.error.toStdString();
+    }
+}
+
+TEST_F(StudyRecordTest, SummaryCountsTheLastThirtyDays)
+{
+    StudyRecord record(path());
+    ASSERT_FALSE(
+        record.record(1,
+                      {answer(QStringLiteral("春天"), -40, true), answer(QStringLiteral("春天"), -1, false),
+                       answer(QStringLiteral("夏天"), -1, true), answer(QStringLiteral("夏天"), 0, true, 8)},
+                      at(0)));
+    const StudySummary summary = record.summary(1, monday);
+    EXPECT_EQ(summary.words_practised, 2);
+    EXPECT_EQ(summary.answers_30_days, 3);
+    EXPECT_EQ(summary.right_30_days, 2);
+    ASSERT_EQ(summary.days.size(), 30u);
+    EXPECT_EQ(summary.days.back().day, monday);
+    EXPECT_EQ(summary.days.back().right, 1);
+    EXPECT_EQ(summary.days[28].wrong, 1);
+    EXPECT_EQ(summary.days[28].right, 1);
+}
+
+TEST_F(StudyRecordTest, DailyBackupsKeepTheLastSeven)
+{
+    StudyRecord record(path());
+    ASSERT_FALSE(record.record(1, {answer(QStringLiteral("春天"), 0, true)}, at(1)));
+    for (int day = 0; day < 9; ++day)
+        ASSERT_FALSE(record.back_up_daily(monday.addDays(day)));
+    ASSERT_FALSE(record.back_up_daily(monday.addDays(8)));  // once a day
+    const QDir backups(QFileInfo(path()).absolutePath() + QStringLiteral("/backups"));
+    const QStringList kept = backups.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), 7);
+    EXPECT_EQ(kept.front(), QStringLiteral("study-2026-03-04.sqlite"));
+    StudyRecord restored(backups.filePath(kept.back()));
+    EXPECT_EQ(restored.history(1).size(), 1u);
+}
+
+TEST(StudyRecordPlace, TheRecordLivesInTheUsersDataFolder)
+{
+    test::TemporaryUserFolders user;
+    EXPECT_EQ(default_study_record_path(), user.data() + QStringLiteral("/hemo/study.sqlite"));
+}
