@@ -1,6 +1,8 @@
 #pragma once
 // The command line of hemo-sheets, the batch tool that composes copybook sheets without a window.
 
+#include "copybook/sheet_kind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,11 @@ struct SheetsOptions {
     int dictation_repeat = 2;            // --dictation-repeat: readings of each word
     double dictation_pause_seconds = 5;  // --dictation-pause: silence between words
     int dictation_speed = 1;             // --dictation-speed: 1 (slowest) to 5
+
+    SheetKind kind = SheetKind::trace;  // --kind: a kind's name or its ASCII alias
+    int tracing_copies = -1;            // --tracing-copies: 0 to 11, or all (-1)
+    bool hollow = false;                // --hollow: tracing copies as thin outlines
+    bool count_cells = false;           // --count-cells: dictation paper frames each word's cells
 
     bool wants_sheets() const { return dictation_audio.isEmpty() || !pdf_path.isEmpty() || !png_dir.isEmpty(); }
 };

@@ -24,6 +24,11 @@ QString sheet_kind_name(SheetKind kind)
     return {};
 }
 
+bool sheet_kind_has_answer_key(SheetKind kind)
+{
+    return kind == SheetKind::pinyin_quiz || kind == SheetKind::dictation_paper;
+}
+
 QString sheet_kind_alias(SheetKind kind)
 {
     switch (kind) {

@@ -1,0 +1,21 @@
+#pragma once
+// Hollow characters: the outline of a character's glyph, stroked thin instead of filled, as
+// hollow practice characters are printed.
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointF>
+#include <QString>
+
+namespace hemo {
+
+// The outline of `text` in `font` with its baseline starting at `baseline`. Taken from the
+// face's own glyph outlines; a character the face lacks comes from the font's fallback instead.
+QPainterPath glyph_outline(const QFont &font, const QString &text, QPointF baseline);
+
+// The pen of a hollow character: about 2 px on a 300-dpi page, centred on the outline.
+QPen hollow_outline_pen(QColor colour);
+
+} // namespace hemo
