@@ -32,7 +32,7 @@ QCheckBox *make_check_box(QWidget *group, const QString &name, const QString &ca
     return box;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<SheetKind> &offered_sheet_kinds()
 {
@@ -85,7 +85,7 @@ void SheetKindControls::restore()
     kind_box_->setCurrentIndex(std::max(index, 0));
     bool ok = false;
     const int copies = state.value(copies_key).toInt(&ok);
-    copies_box_->setValue(ok ? copies : all_tracing_copies); // out of range: clamped by the box
+    copies_box_->setValue(ok ? copies : all_tracing_copies);  // out of range: clamped by the box
     hollow_box_->setChecked(state.value(hollow_key, false).toBool());
     count_cells_box_->setChecked(state.value(count_cells_key, false).toBool());
 }
@@ -121,4 +121,4 @@ void SheetKindControls::apply_to(PrintRequest &request) const
     request.count_cells = count_cells_box_->isChecked();
 }
 
-} // namespace hemo
+}  // namespace hemo

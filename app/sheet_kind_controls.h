@@ -41,4 +41,4 @@ private:
     QCheckBox *count_cells_box_ = nullptr;
 };
 
-} // namespace hemo
+}  // namespace hemo

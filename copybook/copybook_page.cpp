@@ -135,6 +135,7 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
                           const std::atomic<bool> *stop)
 {
     std::optional<GlyphRunCells> runs;
+    GlyphOutlines outlines(copybook_character_font());  // vector pages only; made as needed
     const QFont pinyin_font = copybook_pinyin_font();
     RowInk ink{painter, {}, {}, [&painter, &pinyin_font](size_t row, const std::string &word) {
                    draw_pinyin(painter, pinyin_font, pinyin_anchors()[row], row, word);
@@ -149,11 +150,8 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
     } else {
         runs.emplace(painter, copybook_character_font());
         ink.character = [&runs](QPoint cell, const QString &text, QColor colour) { runs->draw(cell, text, colour); };
-        const QFont font = copybook_character_font();
-        ink.hollow = [&painter, font, ascent = QFontMetricsF(font).ascent()](QPoint cell, const QString &text,
-                                                                            QColor colour) {
-            const QPointF baseline(cell.x(), cell.y() + ascent);
-            painter.strokePath(glyph_outline(font, text, baseline), hollow_outline_pen(colour));
+        ink.hollow = [&painter, &outlines](QPoint cell, const QString &text, QColor colour) {
+            outlines.stroke(painter, cell, text, colour);
         };
     }
     const size_t count = std::min(input.words.size(), copybook_word_limit);

@@ -33,7 +33,7 @@ void frame_word_cells(QPainter &painter, size_t row, int count)
     painter.fillRect(QRect(outer.right() - w + 1, outer.top(), w, outer.height()), Qt::black);
 }
 
-} // namespace
+}  // namespace
 
 // 听写纸: each row numbered, its cells left empty for the dictated word; the answer key writes
 // the words in.
@@ -46,4 +46,4 @@ void paint_dictation_row(RowInk &ink, const CopybookInput &input, const SheetRow
         paint_black_characters(ink, row);
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -6,8 +6,13 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QPen>
+#include <QPoint>
 #include <QPointF>
 #include <QString>
+
+#include <map>
+
+class QPainter;
 
 namespace hemo {
 
@@ -18,4 +23,19 @@ QPainterPath glyph_outline(const QFont &font, const QString &text, QPointF basel
 // The pen of a hollow character: about 2 px on a 300-dpi page, centred on the outline.
 QPen hollow_outline_pen(QColor colour);
 
-} // namespace hemo
+// Hollow characters as vector strokes; each character's outline is made once, since a row repeats
+// its characters.
+class GlyphOutlines {
+public:
+    explicit GlyphOutlines(const QFont &font);
+
+    // Strokes `text` hollow with its text cell's top-left corner at `cell`.
+    void stroke(QPainter &painter, QPoint cell, const QString &text, QColor colour);
+
+private:
+    QFont font_;
+    qreal ascent_;
+    std::map<QString, QPainterPath> outlines_;  // with the text cell's corner at the origin
+};
+
+}  // namespace hemo

@@ -13,4 +13,4 @@ void paint_pinyin_quiz_row(RowInk &ink, const CopybookInput &input, const SheetR
     ink.pinyin(row.index, row.word);
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -12,7 +12,7 @@ void paint_sheet_row(RowInk &ink, const CopybookInput &input, const SheetRow &ro
         paint_dictation_row(ink, input, row);
         return;
     case SheetKind::trace:
-    case SheetKind::strokes: // the stroke sheet paints pages of its own; its rows read as tracing
+    case SheetKind::strokes:  // the stroke sheet paints pages of its own; its rows read as tracing
         paint_trace_row(ink, input, row);
         return;
     }
@@ -26,4 +26,4 @@ void paint_black_characters(RowInk &ink, const SheetRow &row)
     }
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -21,16 +21,16 @@ using CellText = std::function<void(QPoint cell, const QString &text, QColor col
 
 struct RowInk {
     QPainter &painter;
-    CellText character; // a character with its text cell's top-left corner at `cell`
-    CellText hollow;    // the same, as a thin outline
-    std::function<void(size_t row, const std::string &word)> pinyin; // the word's pinyin in its band
+    CellText character;  // a character with its text cell's top-left corner at `cell`
+    CellText hollow;     // the same, as a thin outline
+    std::function<void(size_t row, const std::string &word)> pinyin;  // the word's pinyin in its band
 };
 
 struct SheetRow {
-    size_t index;                    // 0 to 19
-    QPoint anchor;                   // top-left of the first character's text cell
-    const std::string &word;         // GBK
-    std::vector<QString> characters; // the word's items, one a cell
+    size_t index;                     // 0 to 19
+    QPoint anchor;                    // top-left of the first character's text cell
+    const std::string &word;          // GBK
+    std::vector<QString> characters;  // the word's items, one a cell
 };
 
 // Paints one row the way `input.kind` (and its answer key) wants it.
@@ -44,4 +44,4 @@ void paint_dictation_row(RowInk &ink, const CopybookInput &input, const SheetRow
 // The word's characters in black, one a cell, as the copybook writes them without tracing.
 void paint_black_characters(RowInk &ink, const SheetRow &row);
 
-} // namespace hemo
+}  // namespace hemo

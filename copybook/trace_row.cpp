@@ -20,7 +20,7 @@ int filled_cells(int count, const CopybookInput &input)
     return int(std::min<long long>(wanted, copybook_cells_per_row));
 }
 
-} // namespace
+}  // namespace
 
 // The word once in black, then repeated in grey (or hollow) for tracing.
 void paint_trace_row(RowInk &ink, const CopybookInput &input, const SheetRow &row)
@@ -41,4 +41,4 @@ void paint_trace_row(RowInk &ink, const CopybookInput &input, const SheetRow &ro
         ink.pinyin(row.index, row.word);
 }
 
-} // namespace hemo
+}  // namespace hemo

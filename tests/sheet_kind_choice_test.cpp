@@ -45,11 +45,11 @@ protected:
         return found;
     }
 
-    test::TemporaryUserFolders folders_; // first: the window's state file lives in it
+    test::TemporaryUserFolders folders_;  // first: the window's state file lives in it
     std::unique_ptr<MainWindow> window_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SheetKindChoice, ListsTheKindsWithTracingFirst)
 {

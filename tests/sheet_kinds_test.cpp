@@ -121,7 +121,7 @@ bool same_pixels(const QImage &a, const QImage &b, const QRect &area)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SheetKinds, EachKindMakesItsPages)
 {
@@ -145,7 +145,7 @@ TEST_F(SheetKinds, InkOnlyWhereTheKindPutsIt)
 {
     struct Case {
         SheetKind kind;
-        const char *cells; // row 1, 春天
+        const char *cells;  // row 1, 春天
         const char *band;
     };
     for (const Case &c : {Case{SheetKind::trace, "BBGGGGGGGGGG", "line"},

@@ -19,7 +19,7 @@ QStringList with_words(QStringList arguments)
     return arguments << QStringLiteral("--words") << QStringLiteral("春天");
 }
 
-} // namespace
+}  // namespace
 
 TEST(SheetsKindOptions, KindsByNameOrAliasAndTheTracingOptions)
 {
@@ -101,7 +101,7 @@ TEST(SheetsKindOptions, QuizAndDictationSheetsAddTheirAnswerKeys)
     struct Case {
         const char *kind;
         QStringList more;
-        int pages; // for 25 words: two sheets
+        int pages;  // for 25 words: two sheets
     };
     const QList<Case> cases = {
         {"trace", {}, 2},
