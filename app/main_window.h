@@ -7,6 +7,7 @@
 #include "app/page_output.h"
 #include "app/preview_session.h"
 #include "app/preview_window.h"
+#include "app/sheet_kind_controls.h"
 #include "config/folders.h"
 #include "copybook/print_request.h"
 #include "config/settings.h"
@@ -104,6 +105,7 @@ private:
     QCheckBox *tracing_box_ = nullptr;
     QCheckBox *pinyin_box_ = nullptr;
     QCheckBox *meanings_box_ = nullptr;
+    SheetKindControls *sheet_kind_controls_ = nullptr;
     QPointer<PreviewWindow> preview_;
     std::shared_ptr<const SpeechEngine> speech_engine_;
     QAction *dictation_action_ = nullptr;

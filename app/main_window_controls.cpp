@@ -138,6 +138,7 @@ QGroupBox *MainWindow::make_options_group(QWidget *page)
                                  QRect(80, 88, 80, 24));
     meanings_box_ = make_check_box(group, QStringLiteral("选择框_查询字词意思双面打印"),
                                    QStringLiteral("查询字词意思双面打印"), QRect(8, 112, 144, 24));
+    sheet_kind_controls_ = new SheetKindControls(group);
     make_hidden_print_button(group);
     return group;
 }

@@ -67,6 +67,7 @@ PreviewWindow::PreviewWindow(PrintRequest request, QWidget *main_window, Preview
 
     picture_box1_ = make_picture_box(QStringLiteral("图片框1"));
     picture_box2_ = make_picture_box(QStringLiteral("图片框2"));
+    answer_key_box_ = make_picture_box(QStringLiteral("图片框_答案"));
     vertical_bar_ = make_scroll_bar(Qt::Vertical, QStringLiteral("纵向滚动条"));
     horizontal_bar_ = make_scroll_bar(Qt::Horizontal, QStringLiteral("横向滚动条"));
     toolbar_ = make_toolbar();
@@ -160,6 +161,8 @@ void PreviewWindow::prepare_preview()
     }
     picture_box1_->resize(picture_box_start_size);
     picture_box1_->show();
+    if (has_answer_key())
+        answer_key_box_->show();
     if (request_.lookup_meanings) {
         // Until the meanings are laid out, page 2 is its empty background.
         page2_picture_ = meaning_page_background();
@@ -175,8 +178,15 @@ void PreviewWindow::place_picture_boxes()
 {
     picture_box1_->move(picture_box_origin);
     picture_box1_base_ = picture_box_origin;
+    // Each further page goes below the one before, at page 1's size: the answer key, then page 2.
+    QPoint next = picture_box_origin + QPoint(0, picture_box1_->height() + page_gap);
+    if (has_answer_key()) {
+        answer_key_box_base_ = next;
+        answer_key_box_->setGeometry(QRect(answer_key_box_base_, picture_box1_->size()));
+        next += QPoint(0, picture_box1_->height() + page_gap);
+    }
     if (request_.lookup_meanings) {
-        picture_box2_base_ = picture_box_origin + QPoint(0, picture_box1_->height() + page_gap);
+        picture_box2_base_ = next;
         picture_box2_->setGeometry(QRect(picture_box2_base_, picture_box1_->size()));
         place_lookup_progress();
     }
@@ -207,8 +217,10 @@ void PreviewWindow::layout_scroll_bars()
 // margin meets the edge of the view.
 void PreviewWindow::update_scroll_ranges()
 {
-    const bool two_pages = request_.lookup_meanings;
-    const int last_bottom = (two_pages ? picture_box2_base_.y() : picture_box1_base_.y()) + picture_box1_->height();
+    const QPoint last_base = request_.lookup_meanings ? picture_box2_base_
+                             : has_answer_key()       ? answer_key_box_base_
+                                                      : picture_box1_base_;
+    const int last_bottom = last_base.y() + picture_box1_->height();
     const int right = picture_box1_base_.x() + picture_box1_->width();
     const int view_bottom = horizontal_bar_->y(), view_right = vertical_bar_->x();
     if (vertical_bar_->set_limit(scroll_limit(last_bottom + page_margin, view_bottom), view_bottom - toolbar_->height()))
@@ -222,6 +234,8 @@ void PreviewWindow::scroll_pages_vertically()
 {
     const int offset = 1 - vertical_bar_->position();
     picture_box1_->move(picture_box1_->x(), picture_box1_base_.y() + offset);
+    if (has_answer_key())
+        answer_key_box_->move(answer_key_box_->x(), answer_key_box_base_.y() + offset);
     if (request_.lookup_meanings)
         picture_box2_->move(picture_box2_->x(), picture_box2_base_.y() + offset);
 }
@@ -230,6 +244,8 @@ void PreviewWindow::scroll_pages_horizontally()
 {
     const int offset = 1 - horizontal_bar_->position();
     picture_box1_->move(picture_box1_base_.x() + offset, picture_box1_->y());
+    if (has_answer_key())
+        answer_key_box_->move(answer_key_box_base_.x() + offset, answer_key_box_->y());
     if (request_.lookup_meanings)
         picture_box2_->move(picture_box2_base_.x() + offset, picture_box2_->y());
 }
@@ -256,7 +272,7 @@ void PreviewWindow::fit_to_window()
 void PreviewWindow::run_toolbar_button(int index)
 {
     switch (index) {
-    case 0: print({page1_picture_}, false); break;
+    case 0: print(page1_with_key(), false); break;
     case 1: print({page2_picture_}, true); break;
     case 2: print(both_pages(), request_.lookup_meanings); break;
     case 3: export_pdf(); break;
@@ -313,10 +329,35 @@ void PreviewWindow::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
 }
 
-void PreviewWindow::start_composition()
+CopybookInput PreviewWindow::copybook_input(bool answer_key) const
 {
     CopybookInput input{request_.print_words, request_.tracing, request_.show_pinyin};
-    composer_.start(std::move(input), this, [this](ComposedPage page) { show_composed_page(std::move(page)); });
+    input.kind = request_.kind;
+    input.answer_key = answer_key;
+    input.tracing_copies = request_.tracing_copies;
+    input.hollow = request_.hollow;
+    input.count_cells = request_.count_cells;
+    return input;
+}
+
+// Page 1 and, for the kinds that have one, its answer key: the two belong together.
+std::vector<QImage> PreviewWindow::page1_with_key() const
+{
+    std::vector<QImage> pages{page1_picture_};
+    if (has_answer_key())
+        pages.push_back(answer_key_picture_);
+    return pages;
+}
+
+void PreviewWindow::start_composition()
+{
+    composer_.start(copybook_input(false), this, [this](ComposedPage page) { show_composed_page(std::move(page)); });
+    if (has_answer_key()) {
+        key_composer_.start(copybook_input(true), this, [this](ComposedPage page) {
+            answer_key_picture_ = std::move(page.picture);
+            answer_key_box_->set_picture(answer_key_picture_);
+        });
+    }
     if (request_.lookup_meanings)
         start_meaning_lookups();
 }
@@ -363,7 +404,7 @@ void PreviewWindow::show_meaning_page(ComposedMeaningPage page)
 
 std::vector<QImage> PreviewWindow::both_pages() const
 {
-    std::vector<QImage> pages{page1_picture_};
+    std::vector<QImage> pages = page1_with_key();
     if (request_.lookup_meanings)
         pages.push_back(page2_picture_);
     return pages;

@@ -38,8 +38,10 @@ public:
     const PrintRequest &request() const { return request_; }
     const QImage &page1_picture() const { return page1_picture_; }
     const QImage &page2_picture() const { return page2_picture_; }
-    // Whether page 1 is still being composed.
-    bool composing() const { return composer_.running(); }
+    // The answer key after page 1, for the kinds that have one; null otherwise.
+    const QImage &answer_key_picture() const { return answer_key_picture_; }
+    // Whether page 1 (or its answer key) is still being composed.
+    bool composing() const { return composer_.running() || key_composer_.running(); }
     // Whether page 2's lookups or its composition are still under way.
     bool meanings_pending() const { return meaning_composer_.running(); }
 
@@ -84,6 +86,9 @@ private:
     void start_composition();
     void start_meaning_lookups();
     void show_composed_page(ComposedPage page);
+    bool has_answer_key() const { return sheet_kind_has_answer_key(request_.kind); }
+    CopybookInput copybook_input(bool answer_key) const;
+    std::vector<QImage> page1_with_key() const;
     void show_lookup_progress(int done, int total);
     void show_meaning_page(ComposedMeaningPage page);
 
@@ -102,19 +107,23 @@ private:
     PreviewScrollBar *horizontal_bar_ = nullptr;
     PictureBox *picture_box1_ = nullptr;
     PictureBox *picture_box2_ = nullptr;
+    PictureBox *answer_key_box_ = nullptr;  // between page 1 and page 2, when the kind has a key
     QStatusBar *status_line_ = nullptr;
     QLabel *lookup_progress_ = nullptr;  // over page 2 while its meanings are looked up
 
     // Where the picture boxes stand with both scroll bars at their minimum.
     QPoint picture_box1_base_;
     QPoint picture_box2_base_;
+    QPoint answer_key_box_base_;
     // Wheel movement not yet amounting to a whole notch (high-resolution wheels, touchpads).
     int wheel_remainder_ = 0;
 
     QImage page1_picture_;
     QImage page2_picture_;
+    QImage answer_key_picture_;
     // Declared last, destroyed first: their workers stop before the rest goes.
     PageComposer composer_;
+    PageComposer key_composer_;
     MeaningComposer meaning_composer_;
 };
 

@@ -6,6 +6,9 @@
 // sheets); 5,000 words repeat them five times. Pass a number to change the rounds (default 5).
 // With HEMO_SHEETS_BEFORE set to another build's hemo-sheets, that one runs in the same rounds
 // too (as it is, with its own default output), for before/after figures.
+//
+// `sheets_speed_bench ROUNDS kinds` measures the sheet kinds instead: 1,000 words of each kind,
+// vector and raster, each against 描红 in the same round.
 
 #include "support/text/codec.h"
 
@@ -136,14 +139,59 @@ std::vector<Case> make_cases(const QTemporaryDir &dir)
     return cases;
 }
 
+// Each kind as vector and raster pages; the quiz and the dictation paper have an answer key page.
+std::vector<Case> make_kind_cases(const QTemporaryDir &dir)
+{
+    const std::string w1000 = write_words(dir, QStringLiteral("w1000.txt"), thousand_characters()).toStdString();
+    const std::string sheets = HEMO_BIN_DIR "/hemo-sheets";
+    struct Kind {
+        const char *name;
+        std::vector<std::string> options;
+        int pages;
+    };
+    const std::vector<Kind> kinds = {{"trace", {"--kind", "trace"}, 50},
+                                     {"trace hollow 3", {"--kind", "trace", "--hollow", "--tracing-copies", "3"}, 50},
+                                     {"pinyin-quiz", {"--kind", "pinyin-quiz"}, 100},
+                                     {"dictation", {"--kind", "dictation", "--count-cells"}, 100}};
+    std::vector<Case> cases;
+    for (const bool raster : {false, true})
+        for (const Kind &kind : kinds) {
+            const std::string name = std::string(raster ? "raster " : "vector ") + kind.name;
+            const QString output = dir.filePath(QString::fromStdString(name).replace(QLatin1Char(' '), QLatin1Char('-')) +
+                                                QStringLiteral(".pdf"));
+            std::vector<std::string> command = {sheets, "--words-file", w1000, "--pdf", output.toStdString()};
+            command.insert(command.end(), kind.options.begin(), kind.options.end());
+            if (raster)
+                command.push_back("--raster");
+            cases.push_back({name, command, output, kind.pages});
+        }
+    return cases;
+}
+
+// Each kind's wall time over 描红's of the same form, paired per round.
+void print_kind_ratios(const std::vector<Case> &cases, std::map<std::string, std::vector<RunFigures>> &runs, int rounds)
+{
+    std::printf("\nwall time against 描红 of the same form, 1000 words, paired per round (median):\n");
+    for (const Case &c : cases) {
+        const std::string base = c.name.substr(0, c.name.find(' ')) + " trace";
+        if (c.name == base)
+            continue;
+        std::vector<double> ratio;
+        for (int round = 0; round < rounds; ++round)
+            ratio.push_back(runs[c.name][size_t(round)].wall_s / runs[base][size_t(round)].wall_s);
+        std::printf("  %-26s %.2fx\n", c.name.c_str(), median(ratio));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const bool kinds = argc > 2 && std::string(argv[2]) == "kinds";
     QTemporaryDir dir;
-    const std::vector<Case> cases = make_cases(dir);
+    const std::vector<Case> cases = kinds ? make_kind_cases(dir) : make_cases(dir);
     std::map<std::string, std::vector<RunFigures>> runs;
     for (int round = 0; round < rounds; ++round)
         for (const Case &c : cases)
@@ -159,6 +207,10 @@ int main(int argc, char **argv)
         }
         std::printf("%-28s %9.3f %9.3f %10.1f %9.0f %12.1f\n", c.name.c_str(), median(wall), median(cpu), median(peak),
                     double(QFileInfo(c.output).size()) / 1024, median(cpu) * 1000 / c.pages);
+    }
+    if (kinds) {
+        print_kind_ratios(cases, runs, rounds);
+        return 0;
     }
     std::vector<double> ratio;
     for (int round = 0; round < rounds; ++round)

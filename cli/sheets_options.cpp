@@ -1,5 +1,7 @@
 #include "cli/sheets_options.h"
 
+#include "copybook/copybook_page.h"
+
 #include <cmath>
 #include <functional>
 
@@ -41,6 +43,9 @@ std::optional<NumberOption> number_option(SheetsOptions &options, const QString 
         return NumberOption{0, 600, false, [&options](double v) { options.dictation_pause_seconds = v; }};
     if (name == QStringLiteral("--dictation-speed"))
         return NumberOption{1, 5, true, [&options](double v) { options.dictation_speed = int(v); }};
+    if (name == QStringLiteral("--tracing-copies"))
+        return NumberOption{0, copybook_cells_per_row - 1, true,
+                            [&options](double v) { options.tracing_copies = int(v); }};
     return std::nullopt;
 }
 
@@ -72,6 +77,10 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.print_pinyin;
     if (name == QStringLiteral("--due"))
         return &options.due;
+    if (name == QStringLiteral("--hollow"))
+        return &options.hollow;
+    if (name == QStringLiteral("--count-cells"))
+        return &options.count_cells;
     return nullptr;
 }
 
@@ -92,6 +101,23 @@ QString study_options_error(const SheetsOptions &options)
 ParsedSheetsOptions usage_error(const QString &error)
 {
     return {std::nullopt, error};
+}
+
+// Empty text when the kind was taken, else what is wrong with it.
+QString store_kind(SheetsOptions &options, const QString &value)
+{
+    const std::optional<SheetKind> kind = sheet_kind_from_name(value);
+    if (!kind) {
+        QStringList allowed;
+        for (SheetKind each : all_sheet_kinds())
+            allowed << sheet_kind_name(each) + QLatin1Char('|') + sheet_kind_alias(each);
+        return QStringLiteral("--kind takes one of %1, not %2").arg(allowed.join(QStringLiteral(", ")), value);
+    }
+    // The stroke-order sheet is painted by pages of its own, which this tool does not make yet.
+    if (*kind == SheetKind::strokes)
+        return QStringLiteral("笔顺字帖尚未提供 (--kind %1)").arg(value);
+    options.kind = *kind;
+    return {};
 }
 
 }  // namespace
@@ -121,7 +147,18 @@ ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
                     return usage_error(QStringLiteral("%1 needs a value").arg(name));
                 value = arguments[++i];
             }
-            if (const QString error = store_number(*number, name, value); !error.isEmpty())
+            if (name == QStringLiteral("--tracing-copies") && value == QStringLiteral("all"))
+                options.tracing_copies = all_tracing_copies;
+            else if (const QString error = store_number(*number, name, value); !error.isEmpty())
+                return usage_error(name == QStringLiteral("--tracing-copies") ? error + QStringLiteral(", or all")
+                                                                               : error);
+        } else if (name == QStringLiteral("--kind")) {
+            if (!inline_value) {
+                if (i + 1 >= arguments.size())
+                    return usage_error(QStringLiteral("%1 needs a value").arg(name));
+                value = arguments[++i];
+            }
+            if (const QString error = store_kind(options, value); !error.isEmpty())
                 return usage_error(error);
         } else if (bool *flag = flag_target(options, name); flag && !inline_value) {
             *flag = true;
@@ -158,7 +195,15 @@ QString sheets_usage()
         "                     or 禾墨字帖/<name>.pdf in the documents folder when that one cannot be written)\n"
         "                     as vector pages: sharp lines at any printer resolution, real text, small files\n"
         "  --raster           write each PDF page as one JPEG picture instead, as the preview's export does\n"
-        "  --png-dir DIR      also write every page as sheet-<n>-page-<1|2>.png (3508 x 2480)\n"
+        "  --png-dir DIR      also write every page as sheet-<n>-page-<k>.png (3508 x 2480)\n"
+        "  --kind NAME        the kind of sheet: 描红|trace (default), 看拼音写词语|pinyin-quiz (pinyin over\n"
+        "                     empty cells), 听写纸|dictation (numbered empty rows), 笔顺|strokes; the\n"
+        "                     quiz and the dictation paper add an answer key page; e.g. --kind pinyin-quiz\n"
+        "  --tracing-copies N how many grey copies follow the black word, 0 to 11 or all (default all),\n"
+        "                     the cells after them left free; e.g. --tracing-copies 3\n"
+        "  --hollow           tracing copies as thin hollow outlines; e.g. --hollow --tracing-copies 2\n"
+        "  --count-cells      with --kind dictation: frame the cells of each word, to show its length;\n"
+        "                     e.g. --kind dictation --count-cells\n"
         "  --no-tracing       no grey tracing copies\n"
         "  --no-pinyin        no pinyin above the rows\n"
         "  --meanings         add the meaning page (page 2) to every sheet, looked up in the\n"

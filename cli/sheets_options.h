@@ -1,6 +1,8 @@
 #pragma once
 // The command line of hemo-sheets, the batch tool that composes copybook sheets without a window.
 
+#include "copybook/sheet_kind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +35,11 @@ struct SheetsOptions {
     QString record_results;
 
     bool wants_study() const { return due || !record_results.isEmpty(); }
+
+    SheetKind kind = SheetKind::trace;  // --kind: a kind's name or its ASCII alias
+    int tracing_copies = -1;            // --tracing-copies: 0 to 11, or all (-1)
+    bool hollow = false;                // --hollow: tracing copies as thin outlines
+    bool count_cells = false;           // --count-cells: dictation paper frames each word's cells
 
     bool wants_sheets() const { return dictation_audio.isEmpty() || !pdf_path.isEmpty() || !png_dir.isEmpty(); }
 };

@@ -165,8 +165,16 @@ private:
 std::vector<SheetRequest> sheet_requests(const SheetsWords &words, const SheetsOptions &options)
 {
     std::vector<SheetRequest> sheets;
-    for (auto &sheet_words : split_into_sheets(words.words, copybook_word_limit))
-        sheets.push_back({std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
+    for (auto &sheet_words : split_into_sheets(words.words, copybook_word_limit)) {
+        SheetRequest request{std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings};
+        request.kind = options.kind;
+        request.tracing_copies = options.tracing_copies;
+        request.hollow = options.hollow;
+        request.count_cells = options.count_cells;
+        // The dictation paper numbers on across sheets, as the dictation reads the words.
+        request.first_number = sheets.size() * copybook_word_limit + 1;
+        sheets.push_back(std::move(request));
+    }
     return sheets;
 }
 
@@ -189,7 +197,8 @@ void add_meanings(std::vector<SheetRequest> &sheets, MeaningOptions source, bool
 // before any work, so nothing is composed in vain and no broken file is ever written.
 QString vector_size_refusal(const std::vector<SheetRequest> &sheets, const SheetsOptions &options)
 {
-    const std::int64_t pages = std::int64_t(sheets.size()) * (options.lookup_meanings ? 2 : 1);
+    const int per_sheet = 1 + (sheet_kind_has_answer_key(options.kind) ? 1 : 0) + (options.lookup_meanings ? 1 : 0);
+    const std::int64_t pages = std::int64_t(sheets.size()) * per_sheet;
     if (options.raster || pages <= vector_pdf_page_limit)
         return {};
     return QStringLiteral("导出PDF失败：%1页超出矢量PDF的上限（%2页）；请分成几次生成，或用 --raster。")

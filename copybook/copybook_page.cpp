@@ -2,8 +2,10 @@
 
 #include "copybook/copybook_anchors.h"
 #include "copybook/fonts.h"
+#include "copybook/glyph_outline.h"
 #include "copybook/glyph_stamps.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/sheet_rows.h"
 #include "net/text_utils.h"
 #include "pinyin/words.h"
 #include "support/text/codec.h"
@@ -22,8 +24,6 @@
 namespace hemo {
 namespace {
 
-const QColor tracing_grey(178, 178, 166);
-
 // The page's sizes are points at the screen's 96 dpi, not at the image's 300 dpi.
 int pixels_from_points(int points)
 {
@@ -37,22 +37,6 @@ QFont regular_font(const QString &family, int points)
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     return font;
-}
-
-// Draws one cell's text with the text cell's top-left corner at `cell`.
-using CellTextDrawer = std::function<void(QPoint cell, const QString &text, QColor colour)>;
-
-// Without tracing a word fills as many cells as it has characters (past the row's end if it is
-// long); with tracing the row's 12 cells always fill, the word first in black, then repeated in
-// grey. A word with no characters leaves its row empty.
-void draw_characters(const CellTextDrawer &draw, QPoint anchor, const std::vector<QString> &items, bool tracing)
-{
-    const int count = static_cast<int>(items.size());
-    const int cells = tracing && count > 0 ? copybook_cells_per_row : count;
-    for (int cell = 0; cell < cells; ++cell) {
-        const QPoint corner(anchor.x() + cell * copybook_cell_width, anchor.y());
-        draw(corner, items[size_t(cell % count)], cell < count ? QColor(Qt::black) : tracing_grey);
-    }
 }
 
 std::vector<QString> characters_of(const std::string &word)
@@ -151,24 +135,31 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
                           const std::atomic<bool> *stop)
 {
     std::optional<GlyphRunCells> runs;
-    CellTextDrawer draw;
+    GlyphOutlines outlines(copybook_character_font());  // vector pages only; made as needed
+    const QFont pinyin_font = copybook_pinyin_font();
+    RowInk ink{painter, {}, {}, [&painter, &pinyin_font](size_t row, const std::string &word) {
+                   draw_pinyin(painter, pinyin_font, pinyin_anchors()[row], row, word);
+               }};
     if (stamps) {
-        draw = [&painter, stamps](QPoint cell, const QString &text, QColor colour) {
+        ink.character = [&painter, stamps](QPoint cell, const QString &text, QColor colour) {
             stamps->draw(painter, cell, text, colour);
+        };
+        ink.hollow = [&painter, stamps](QPoint cell, const QString &text, QColor colour) {
+            stamps->draw_hollow(painter, cell, text, colour);
         };
     } else {
         runs.emplace(painter, copybook_character_font());
-        draw = [&runs](QPoint cell, const QString &text, QColor colour) { runs->draw(cell, text, colour); };
+        ink.character = [&runs](QPoint cell, const QString &text, QColor colour) { runs->draw(cell, text, colour); };
+        ink.hollow = [&painter, &outlines](QPoint cell, const QString &text, QColor colour) {
+            outlines.stroke(painter, cell, text, colour);
+        };
     }
-    const QFont pinyin_font = copybook_pinyin_font();
     const size_t count = std::min(input.words.size(), copybook_word_limit);
     for (size_t i = 0; i < count; ++i) {
         if (stop && stop->load())
             return false;
         const std::string &word = input.words[i];
-        draw_characters(draw, character_anchors()[i], characters_of(word), input.tracing);
-        if (input.show_pinyin)
-            draw_pinyin(painter, pinyin_font, pinyin_anchors()[i], i, word);
+        paint_sheet_row(ink, input, SheetRow{i, character_anchors()[i], word, characters_of(word)});
     }
     if (runs)
         runs->flush();

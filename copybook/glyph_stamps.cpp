@@ -1,5 +1,7 @@
 #include "copybook/glyph_stamps.h"
 
+#include "copybook/glyph_outline.h"
+
 #include <QFontMetricsF>
 #include <QPainterPath>
 
@@ -9,19 +11,28 @@ GlyphStamps::GlyphStamps(const QFont &font) : font_(font), ascent_(QFontMetricsF
 
 void GlyphStamps::draw(QPainter &painter, QPoint cell, const QString &text, QColor colour)
 {
-    const Stamp &found = stamp(text, colour);
+    const Stamp &found = stamp(coverage_, text, colour);
     if (!found.image.isNull())
         painter.drawImage(cell + found.offset, found.image);
 }
 
-const GlyphStamps::Stamp &GlyphStamps::stamp(const QString &text, QColor colour)
+void GlyphStamps::draw_hollow(QPainter &painter, QPoint cell, const QString &text, QColor colour)
 {
-    auto black = coverage_.find(text);
-    if (black == coverage_.end())
-        black = coverage_.emplace(text, render_coverage(text)).first;
+    const Stamp &found = stamp(outlines_, text, colour);
+    if (!found.image.isNull())
+        painter.drawImage(cell + found.offset, found.image);
+}
+
+const GlyphStamps::Stamp &GlyphStamps::stamp(Coverages &coverages, const QString &text, QColor colour)
+{
+    auto black = coverages.find(text);
+    if (black == coverages.end()) {
+        Stamp made = &coverages == &outlines_ ? render_outline(text) : render_coverage(text);
+        black = coverages.emplace(text, std::move(made)).first;
+    }
     if (colour.rgb() == qRgb(0, 0, 0))
         return black->second;
-    const auto key = std::make_pair(text, colour.rgb());
+    const auto key = std::make_tuple(static_cast<const Coverages *>(&coverages), text, colour.rgb());
     auto found = coloured_.find(key);
     if (found == coloured_.end())
         found = coloured_.emplace(key, tinted(black->second, colour)).first;
@@ -43,6 +54,21 @@ GlyphStamps::Stamp GlyphStamps::render_coverage(const QString &text) const
     painter.setFont(font_);
     painter.setPen(Qt::black);
     painter.drawText(QPointF(-box.left(), ascent_ - box.top()), text);
+    return result;
+}
+
+GlyphStamps::Stamp GlyphStamps::render_outline(const QString &text) const
+{
+    const QPainterPath outline = glyph_outline(font_, text, QPointF(0, ascent_));
+    if (outline.isEmpty())
+        return {};
+    const QRect box = outline.boundingRect().toAlignedRect().adjusted(-4, -4, 4, 4);
+    Stamp result{QImage(box.size(), QImage::Format_ARGB32_Premultiplied), box.topLeft()};
+    result.image.fill(Qt::transparent);
+    QPainter painter(&result.image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-box.left(), -box.top());
+    painter.strokePath(outline, hollow_outline_pen(Qt::black));
     return result;
 }
 

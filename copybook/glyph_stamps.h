@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace hemo {
@@ -27,8 +28,11 @@ public:
     // painter.drawText(QPointF(cell.x(), cell.y() + ascent), text) would.
     void draw(QPainter &painter, QPoint cell, const QString &text, QColor colour);
 
+    // The same text hollow: its glyph outline stroked with hollow_outline_pen.
+    void draw_hollow(QPainter &painter, QPoint cell, const QString &text, QColor colour);
+
     // How many stamps are kept (each of a copybook character is some 50 KB).
-    size_t stamp_count() const { return coverage_.size() + coloured_.size(); }
+    size_t stamp_count() const { return coverage_.size() + outlines_.size() + coloured_.size(); }
 
 private:
     struct Stamp {
@@ -36,14 +40,17 @@ private:
         QPoint offset;   // from the text cell's corner to the image's corner
     };
 
-    const Stamp &stamp(const QString &text, QColor colour);
+    using Coverages = std::map<QString, Stamp>;
+    const Stamp &stamp(Coverages &coverages, const QString &text, QColor colour);
     Stamp render_coverage(const QString &text) const;
+    Stamp render_outline(const QString &text) const;
     static Stamp tinted(const Stamp &coverage, QColor colour);
 
     QFont font_;
     qreal ascent_;
-    std::map<QString, Stamp> coverage_;                      // the text in opaque black
-    std::map<std::pair<QString, QRgb>, Stamp> coloured_;     // other colours, made from coverage_
+    Coverages coverage_;  // the text in opaque black
+    Coverages outlines_;  // its outline, likewise
+    std::map<std::tuple<const Coverages *, QString, QRgb>, Stamp> coloured_;  // other colours, made from those
 };
 
 }  // namespace hemo

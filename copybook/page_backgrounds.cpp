@@ -205,4 +205,13 @@ std::array<int, 4> pinyin_band_lines(size_t row)
     return lines;
 }
 
+QRect writing_cells(size_t row, int first, int count)
+{
+    const int shift = row < row_block_tops.size() ? 0 : right_half_shift;
+    const int top = band_top(row % row_block_tops.size());
+    const size_t last = size_t(first + count);
+    return QRect(QPoint(cell_lines[size_t(first)] + shift, top + cell_row_top),
+                 QPoint(cell_lines[last] + shift + 3, top + cell_row_bottom + 3));
+}
+
 }  // namespace hemo

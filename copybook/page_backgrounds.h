@@ -6,6 +6,7 @@
 #include "output/page_painting.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <array>
 #include <cstddef>
@@ -35,5 +36,9 @@ const QImage &meaning_page_background();
 // writing spaces lie between them.
 inline constexpr int band_line_width = 4;
 std::array<int, 4> pinyin_band_lines(size_t row);
+
+// The outer edges of `count` writing cells of copybook row `row` from cell `first` (0 to 11),
+// the solid lines around them included.
+QRect writing_cells(size_t row, int first, int count);
 
 }  // namespace hemo

@@ -3,6 +3,8 @@
 // the three page options, made from the text of the main window's edit box. No widgets here, so
 // the desktop program and the command-line tool share the same text rules.
 
+#include "copybook/sheet_kind.h"
+
 #include <QString>
 
 #include <optional>
@@ -18,6 +20,10 @@ struct PrintRequest {
     bool tracing = true;                   // grey copies of the characters to trace
     bool show_pinyin = true;               // pinyin above each row
     bool lookup_meanings = true;           // second page with the words' meanings
+    SheetKind kind = SheetKind::trace;     // the kind of practice sheet page 1 is
+    int tracing_copies = -1;               // copies of each word to trace; -1: the row full
+    bool hollow = false;                   // tracing copies as thin outlines
+    bool count_cells = false;              // dictation paper: frame the cells each word needs
 };
 
 // The edit box's opening text; it is real content, recognised by its phrase "最大打印数量".

@@ -45,6 +45,11 @@ QString sheet_kind_name(SheetKind kind)
     return QString::fromUtf16(names_of(kind).name);
 }
 
+bool sheet_kind_has_answer_key(SheetKind kind)
+{
+    return kind == SheetKind::pinyin_quiz || kind == SheetKind::dictation_paper;
+}
+
 QString sheet_kind_alias(SheetKind kind)
 {
     return QString::fromUtf16(names_of(kind).alias);

@@ -22,6 +22,10 @@ const std::vector<SheetKind> &all_sheet_kinds();
 // The name a user sees: "描红", "看拼音写词语", "听写纸", "笔顺".
 QString sheet_kind_name(SheetKind kind);
 
+// Whether the kind's sheet has an answer key: one more page after the exercise, the same rows
+// with the words written in.
+bool sheet_kind_has_answer_key(SheetKind kind);
+
 // The ASCII alias for command lines and settings: "trace", "pinyin-quiz", "dictation", "strokes".
 QString sheet_kind_alias(SheetKind kind);
 

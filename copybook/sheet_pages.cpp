@@ -11,9 +11,10 @@ namespace {
 
 constexpr size_t max_kept_stamps = 600;
 
-CopybookInput copybook_input(const SheetRequest &request)
+CopybookInput copybook_input(const SheetRequest &request, bool answer_key = false)
 {
-    return {request.words, request.tracing, request.show_pinyin};
+    return {request.words,          request.tracing, request.show_pinyin, request.kind,       answer_key,
+            request.tracing_copies, request.hollow,  request.count_cells, request.first_number};
 }
 
 // Page 2 as vectors: its frames, then the meaning texts as real text.
@@ -40,6 +41,8 @@ std::vector<QImage> compose_sheet_pages(const SheetRequest &request)
 {
     std::vector<QImage> pages;
     pages.push_back(compose_copybook_page(copybook_input(request)).picture);
+    if (sheet_kind_has_answer_key(request.kind))
+        pages.push_back(compose_copybook_page(copybook_input(request, true)).picture);
     if (request.lookup_meanings)
         pages.push_back(meaning_raster_page(request));
     return pages;
@@ -56,6 +59,10 @@ std::vector<QImage> RasterSheetCanvas::compose(const SheetRequest &request)
         stamps_.emplace(copybook_character_font());
     compose_copybook_picture(copybook_page_, copybook_input(request), *stamps_);
     std::vector<QImage> pages{copybook_page_};
+    if (sheet_kind_has_answer_key(request.kind)) {
+        compose_copybook_picture(answer_key_page_, copybook_input(request, true), *stamps_);
+        pages.push_back(answer_key_page_);
+    }
     if (request.lookup_meanings)
         pages.push_back(meaning_raster_page(request));
     return pages;
@@ -65,6 +72,11 @@ std::vector<PagePainting> sheet_vector_pages(const SheetRequest &request)
 {
     std::vector<PagePainting> pages;
     pages.push_back([input = copybook_input(request)](QPainter &painter) { paint_copybook_vector_page(painter, input); });
+    if (sheet_kind_has_answer_key(request.kind)) {
+        pages.push_back([input = copybook_input(request, true)](QPainter &painter) {
+            paint_copybook_vector_page(painter, input);
+        });
+    }
     if (request.lookup_meanings)
         pages.push_back([&request](QPainter &painter) { paint_meaning_vector_page(painter, request); });
     return pages;

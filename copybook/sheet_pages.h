@@ -26,10 +26,15 @@ struct SheetRequest {
     // frames only. A hook, so the meaning code (which builds on this library) fills it.
     std::function<void(QPainter &painter)> paint_meaning_texts = {};
     SheetKind kind = SheetKind::trace;
+    int tracing_copies = -1;   // copies of each word to trace; -1: as many as the row holds
+    bool hollow = false;       // tracing copies as thin outlines
+    bool count_cells = false;  // dictation paper: frame the cells each word needs
+    size_t first_number = 1;   // dictation paper: the number of the sheet's first row
 };
 
-// Page 1, the copybook page, then page 2 when meanings are asked for: the meaning page's
-// frames with the texts that paint_meaning_texts draws.
+// Page 1 (the copybook page, or the exercise of another kind), its answer key when the kind has
+// one, then page 2 when meanings are asked for: the meaning page's frames with the texts that
+// paint_meaning_texts draws.
 std::vector<QImage> compose_sheet_pages(const SheetRequest &request);
 
 // What one raster worker keeps from sheet to sheet: the page buffer and the stamped glyphs.
@@ -41,6 +46,7 @@ public:
 
 private:
     QImage copybook_page_;
+    QImage answer_key_page_;
     std::optional<GlyphStamps> stamps_;
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+// Hollow characters: the outline of a character's glyph, stroked thin instead of filled, as
+// hollow practice characters are printed.
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QPen>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+
+#include <map>
+
+class QPainter;
+
+namespace hemo {
+
+// The outline of `text` in `font` with its baseline starting at `baseline`. Taken from the
+// face's own glyph outlines; a character the face lacks comes from the font's fallback instead.
+QPainterPath glyph_outline(const QFont &font, const QString &text, QPointF baseline);
+
+// The pen of a hollow character: about 2 px on a 300-dpi page, centred on the outline.
+QPen hollow_outline_pen(QColor colour);
+
+// Hollow characters as vector strokes; each character's outline is made once, since a row repeats
+// its characters.
+class GlyphOutlines {
+public:
+    explicit GlyphOutlines(const QFont &font);
+
+    // Strokes `text` hollow with its text cell's top-left corner at `cell`.
+    void stroke(QPainter &painter, QPoint cell, const QString &text, QColor colour);
+
+private:
+    QFont font_;
+    qreal ascent_;
+    std::map<QString, QPainterPath> outlines_;  // with the text cell's corner at the origin
+};
+
+}  // namespace hemo
