@@ -1,5 +1,7 @@
 #include "cli/sheets_meanings.h"
 
+#include "meaning/lookup_summary.h"
+
 namespace hemo {
 
 std::vector<MeaningTexts> look_up_sheet_meanings(const std::vector<std::vector<std::string>> &sheets,
@@ -15,15 +17,14 @@ std::vector<MeaningTexts> look_up_sheet_meanings(const std::vector<std::vector<s
     const std::vector<MeaningAnswer> answers = look_up_meanings(words, options, nullptr, progress);
 
     std::vector<MeaningTexts> texts;
-    int failed = 0;
     auto next = answers.begin();
     for (const auto &sheet : sheets) {
         texts.push_back(meaning_texts({next, next + std::ptrdiff_t(sheet.size())}));
         next += std::ptrdiff_t(sheet.size());
-        failed += texts.back().failed;
     }
-    if (failed > 0)
-        errors << QStringLiteral("%1 个字词未查到释义\n").arg(failed) << Qt::flush;
+    const QString summary = lookup_summary(answers);
+    if (!summary.isEmpty())
+        errors << summary << '\n' << Qt::flush;
     return texts;
 }
 
