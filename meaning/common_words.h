@@ -8,8 +8,8 @@
 
 namespace hemo {
 
-// Up to six words (two to four characters) holding `character`, most frequent first; empty for
-// characters the data lacks. The table is read on first use; any thread may ask.
+// Up to six words holding `character`: two-character words first, most frequent first, then
+// words of three or four characters; empty for characters the data lacks. The table is read on first use; any thread may ask.
 QStringList common_words(char32_t character);
 
 }  // namespace hemo

@@ -45,7 +45,7 @@ TEST(OfflineEntry, GivesPinyinRadicalStrokesStructureAndCommonWords)
                 QStringLiteral("【春】部首 日 · 9 画 · 上下结构 · 组词 春秋 春天 青春 春季 新春")}},
         // The word itself is no example of its own characters.
         {"绿色", {QStringLiteral("【绿色】【拼音】【lǜ sè】") + mark,
-                  QStringLiteral("【绿】部首 纟 · 11 画 · 左右结构 · 组词 绿化 常绿 绿豆 绿洲 绿松石"),
+                  QStringLiteral("【绿】部首 纟 · 11 画 · 左右结构 · 组词 绿化 常绿 绿豆 绿洲 碧绿"),
                   QStringLiteral("【色】部首 色 · 6 画 · 上下结构 · 组词 特色 红色 脸色 色彩 颜色")}},
         {"江", {QStringLiteral("【江】【拼音】【jiāng】") + mark,
                 QStringLiteral("【江】部首 氵 · 6 画 · 左右结构 · 组词 江湖 江山 江水 江面 江河")}},

@@ -11,8 +11,8 @@
   word nobody uses is no help to a pupil.
 
 Format: UTF-8, one character a line, ordered by code point so every run gives the same file:
-character TAB up to WORDS_PER_CHARACTER words, most frequent first, separated by spaces (ties
-in GBK byte order). One more than page 2 shows is kept, so the entry of a word can skip the
+character TAB up to WORDS_PER_CHARACTER words separated by spaces: two-character words first,
+most frequent first (ties in GBK byte order), then longer ones the same way. One more than page 2 shows is kept, so the entry of a word can skip the
 word itself and still show five.
 
 Usage: tools/make_common_words.py [--jieba PATH] [--cedict PATH] [--output PATH]
@@ -74,8 +74,9 @@ def common_words(words, frequencies):
         if frequency <= 0:
             continue
         for character in set(word):
-            by_character.setdefault(character, []).append((-frequency, word.encode("gbk"), word))
-    return {c: [w for _, _, w in sorted(ranked)[:WORDS_PER_CHARACTER]] for c, ranked in by_character.items()}
+            # 组词 in school is two characters: longer words only fill up a short list.
+            by_character.setdefault(character, []).append((len(word) > 2, -frequency, word.encode("gbk"), word))
+    return {c: [w for *_, w in sorted(ranked)[:WORDS_PER_CHARACTER]] for c, ranked in by_character.items()}
 
 
 def write(table, output):
