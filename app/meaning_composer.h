@@ -45,7 +45,8 @@ public:
     bool running() const { return running_; }
 
 private:
-    using Lookups = std::function<std::vector<MeaningAnswer>(const std::atomic<bool> *stop, const LookupProgress &)>;
+    using Lookups =
+        std::function<std::vector<MeaningAnswer>(const std::atomic<bool> *stop, const LookupProgress &)>;
     void run(Lookups lookups, QObject *receiver, Progress progress, Done done);
 
     bool running_ = false;

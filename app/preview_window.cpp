@@ -355,8 +355,9 @@ void PreviewWindow::retry_meaning_lookups()
     if (meanings_pending() || meaning_answers_.empty())
         return;
     const MeaningOptions options = session_.meanings ? *session_.meanings : MeaningOptions{};
-    meaning_status_->show_progress(0, int(std::count_if(meaning_answers_.begin(), meaning_answers_.end(),
-                                                        [](const MeaningAnswer &a) { return !a.found && worth_retrying(a.outcome); })));
+    const auto again = std::count_if(meaning_answers_.begin(), meaning_answers_.end(),
+                                     [](const MeaningAnswer &a) { return !a.found && worth_retrying(a.outcome); });
+    meaning_status_->show_progress(0, int(again));
     meaning_composer_.retry(
         page_words(request_.print_words), meaning_answers_, options, this,
         [this](int done, int total) { meaning_status_->show_progress(done, total); },

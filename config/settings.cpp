@@ -57,8 +57,9 @@ QString apply(Settings &settings, const QByteArray &section, const QByteArray &k
         const auto url = parse_base_url(value);
         if (!url)
             return QStringLiteral("\"%1\" is not a base URL (http or https, host, optional port)%2")
-                .arg(shown(value), key == "dictionary" ? QStringLiteral(", so the default dictionary service is used")
-                                                       : QString());
+                .arg(shown(value), key == "dictionary"
+                                       ? QStringLiteral(", so the default dictionary service is used")
+                                       : QString());
         // Without a speech service there is no dictation; without a dictionary nothing works.
         if (url->empty() && key == "dictionary")
             return QStringLiteral("the dictionary URL is empty (\"off\" turns the service off)");

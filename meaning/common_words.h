@@ -9,7 +9,8 @@
 namespace hemo {
 
 // Up to six words holding `character`: two-character words first, most frequent first, then
-// words of three or four characters; empty for characters the data lacks. The table is read on first use; any thread may ask.
+// words of three or four characters; empty for characters the data lacks. The table is read
+// on first use; any thread may ask.
 QStringList common_words(char32_t character);
 
 }  // namespace hemo

@@ -31,13 +31,15 @@ QString main_reason(const std::vector<MeaningAnswer> &answers)
 
 QString lookup_summary(const std::vector<MeaningAnswer> &answers)
 {
-    const auto failed = std::count_if(answers.begin(), answers.end(), [](const MeaningAnswer &a) { return !a.found; });
+    const auto failed =
+        std::count_if(answers.begin(), answers.end(), [](const MeaningAnswer &a) { return !a.found; });
     if (failed == 0)
         return {};
     const bool none_asked = std::all_of(answers.begin(), answers.end(), [](const MeaningAnswer &a) {
         return a.found || a.outcome.failure == LookupFailure::not_asked;
     });
-    const bool with_offline = std::any_of(answers.begin(), answers.end(), [](const MeaningAnswer &a) { return a.offline; });
+    const bool with_offline =
+        std::any_of(answers.begin(), answers.end(), [](const MeaningAnswer &a) { return a.offline; });
     const QString reason = main_reason(answers);
     QString line = none_asked ? QStringLiteral("%1 个字词%2").arg(failed).arg(reason)
                               : QStringLiteral("%1 个字词未查到释义").arg(failed) +

@@ -51,7 +51,8 @@ MeaningAnswer lookup_word_meaning(std::string_view word, const MeaningService &s
     HttpRequest request = meaning_request(service, word, cancel);
     http_request(request);  // only the raw body is used; the decoded text is not
     const LookupOutcome outcome = lookup_outcome(request, cancel);
-    return {parse_meaning_page(word, request.response_bytes), outcome.failure == LookupFailure::none, outcome};
+    const bool answered = outcome.failure == LookupFailure::none;
+    return {parse_meaning_page(word, request.response_bytes), answered, outcome};
 }
 
 }  // namespace hemo

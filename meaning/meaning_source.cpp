@@ -95,8 +95,9 @@ std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &word
         if (progress)
             progress(ready + done, int(words.size()));
     };
-    const std::vector<MeaningAnswer> fetched = look_up_concurrently(
-        asked, lookup, stop, progress_of_all, options.at_once, std::chrono::milliseconds(options.deadline_ms));
+    const auto deadline = std::chrono::milliseconds(options.deadline_ms);
+    const std::vector<MeaningAnswer> fetched =
+        look_up_concurrently(asked, lookup, stop, progress_of_all, options.at_once, deadline);
     for (size_t k = 0; k < fetched.size(); ++k) {
         const size_t i = plan.to_ask[k];
         if (!fetched[k].found) {
@@ -114,12 +115,13 @@ std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &word
 std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &words, const MeaningOptions &options,
                                             const std::atomic<bool> *stop, const LookupProgress &progress)
 {
-    return look_up_meanings(words, options, service_lookup(options.service), QDateTime::currentSecsSinceEpoch(),
-                            stop, progress);
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    return look_up_meanings(words, options, service_lookup(options.service), now, stop, progress);
 }
 
 std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &words,
-                                               std::vector<MeaningAnswer> answers, const MeaningOptions &options,
+                                               std::vector<MeaningAnswer> answers,
+                                               const MeaningOptions &options,
                                                const WordLookup &lookup, std::int64_t now,
                                                const std::atomic<bool> *stop, const LookupProgress &progress)
 {
@@ -138,7 +140,8 @@ std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &
 }
 
 std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &words,
-                                               std::vector<MeaningAnswer> answers, const MeaningOptions &options,
+                                               std::vector<MeaningAnswer> answers,
+                                               const MeaningOptions &options,
                                                const std::atomic<bool> *stop, const LookupProgress &progress)
 {
     return retry_failed_lookups(words, std::move(answers), options, service_lookup(options.service),

@@ -90,7 +90,8 @@ NetworkCause TransferWatch::cause_for(CURLcode code, long os_error) const
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY: return NetworkCause::unresolved;
-    case CURLE_COULDNT_CONNECT: return os_error == ECONNREFUSED ? NetworkCause::refused : NetworkCause::unreachable;
+    case CURLE_COULDNT_CONNECT:
+        return os_error == ECONNREFUSED ? NetworkCause::refused : NetworkCause::unreachable;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:

@@ -433,7 +433,7 @@ TEST(MeaningFailures, OfflineAndNoServiceGiveEveryWordItsOfflineEntry)
         EXPECT_EQ(answers[0].text, *offline_meaning(gbk("江")));
         EXPECT_TRUE(answers[0].offline);
         // Nothing known of it: the pinyin line of a word without an answer.
-        EXPECT_EQ(answers[1].text, "\xA1\xBE" "abc" "\xA1\xBF\xA1\xBE" + gbk("拼音") + "\xA1\xBF<br>");
+        EXPECT_EQ(answers[1].text, gbk("【abc】【拼音】<br>"));
         EXPECT_EQ(failure_texts(answers), std::vector<QString>(2, QStringLiteral("未查询词典服务（离线）")));
     }
     EXPECT_TRUE(dictionary.requests().empty());
