@@ -11,6 +11,7 @@
 #include "common/fake_dictionary.h"
 #include "common/wait_until.h"
 #include "copybook/print_request.h"
+#include "meaning/common_words.h"
 #include "meaning/meaning_lookups.h"
 #include "meaning/meaning_page.h"
 #include "meaning/meaning_parser.h"
@@ -29,7 +30,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // The offline entry's tables (组词, character facts, pinyin) are read on first use: that first
-// call alone, then an entry with every table loaded.
+// call alone (the 组词 table by itself first), then an entry with every table loaded.
+void common_words_first_use(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hemo::common_words(U'春'));
+}
+BENCHMARK(common_words_first_use)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void offline_entry_first_use(benchmark::State &state)
 {
     for (auto _ : state)
