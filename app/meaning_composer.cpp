@@ -33,22 +33,43 @@ MeaningComposer::~MeaningComposer()
 }
 
 void MeaningComposer::start(std::vector<std::string> words, MeaningOptions options, QObject *receiver,
-                            std::function<void(int, int)> progress, std::function<void(ComposedMeaningPage)> done)
+                            Progress progress, Done done)
 {
+    run([words = std::move(words), options = std::move(options)](const std::atomic<bool> *stop,
+                                                                 const LookupProgress &report) {
+        return look_up_meanings(words, options, stop, report);
+    },
+        receiver, std::move(progress), std::move(done));
+}
+
+void MeaningComposer::retry(std::vector<std::string> words, std::vector<MeaningAnswer> answers,
+                            MeaningOptions options, QObject *receiver, Progress progress, Done done)
+{
+    run([words = std::move(words), answers = std::move(answers), options = std::move(options)](
+            const std::atomic<bool> *stop, const LookupProgress &report) {
+        return retry_failed_lookups(words, answers, options, stop, report);
+    },
+        receiver, std::move(progress), std::move(done));
+}
+
+void MeaningComposer::run(Lookups lookups, QObject *receiver, Progress progress, Done done)
+{
+    if (running_)
+        return;
     running_ = true;
-    worker_ = std::thread([this, words = std::move(words), options = std::move(options),
-                           receiver = QPointer<QObject>(receiver), progress = std::move(progress),
-                           done = std::move(done)]() mutable {
+    worker_ = std::thread([this, lookups = std::move(lookups), receiver = QPointer<QObject>(receiver),
+                           progress = std::move(progress), done = std::move(done)]() mutable {
         const auto report = [&](int finished, int total) {
             post_to(receiver, [progress, finished, total] { progress(finished, total); });
         };
         // The page's canvas is made while the lookups wait for the network.
         std::future<QImage> canvas = std::async(std::launch::async, meaning_page_canvas);
-        const std::vector<MeaningAnswer> answers = look_up_meanings(words, options, &stop_, report);
+        std::vector<MeaningAnswer> answers = lookups(&stop_, report);
         if (stop_.load())
             return;
         ComposedMeaningPage page;
         page.texts = meaning_texts(answers);
+        page.answers = std::move(answers);
         page.picture = compose_meaning_page(canvas.get(), page.texts.meanings_left, page.texts.meanings_right);
         // The receiver owns this composer, so while it exists the composer does too.
         post_to(receiver, [this, done = std::move(done), page = std::move(page)]() mutable {

@@ -21,6 +21,7 @@ namespace hemo {
 struct ComposedMeaningPage {
     QImage picture;  // 3508 x 2480, the meaning-page background with the texts on it
     MeaningTexts texts;
+    std::vector<MeaningAnswer> answers;  // one per word, for the status line and a retry
 };
 
 class MeaningComposer {
@@ -30,13 +31,24 @@ public:
     MeaningComposer &operator=(const MeaningComposer &) = delete;
     ~MeaningComposer();
 
-    // Starts (once per composer). `progress` and `done` run on the application's thread, unless
+    using Progress = std::function<void(int done, int total)>;
+    using Done = std::function<void(ComposedMeaningPage)>;
+
+    // Starts when nothing runs. `progress` and `done` run on the application's thread, unless
     // `receiver`, which owns this composer, is destroyed first.
-    void start(std::vector<std::string> words, MeaningOptions options, QObject *receiver,
-               std::function<void(int done, int total)> progress, std::function<void(ComposedMeaningPage)> done);
+    void start(std::vector<std::string> words, MeaningOptions options, QObject *receiver, Progress progress,
+               Done done);
+    // The same for the words of `answers` whose lookup failed in a way asking again may mend;
+    // the page is composed anew from every word's answer.
+    void retry(std::vector<std::string> words, std::vector<MeaningAnswer> answers, MeaningOptions options,
+               QObject *receiver, Progress progress, Done done);
     bool running() const { return running_; }
 
 private:
+    using Lookups =
+        std::function<std::vector<MeaningAnswer>(const std::atomic<bool> *stop, const LookupProgress &)>;
+    void run(Lookups lookups, QObject *receiver, Progress progress, Done done);
+
     bool running_ = false;
     std::atomic<bool> stop_ = false;
     std::thread worker_;

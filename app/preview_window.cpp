@@ -1,13 +1,16 @@
 #include "app/preview_window.h"
 
+#include "app/meaning_status.h"
 #include "app/page_output.h"
 #include "app/picture_box.h"
 #include "app/preview_geometry.h"
 #include "app/preview_icons.h"
 #include "app/preview_scroll_bar.h"
 #include "copybook/page_backgrounds.h"
+#include "meaning/lookup_summary.h"
 #include "meaning/meaning_source.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
@@ -36,15 +39,25 @@ QString dropped_words_message(size_t dropped)
         .arg(dropped);
 }
 
-QString failed_lookups_message(int failed)
-{
-    return QStringLiteral("%1 个字词未查到释义").arg(failed);
-}
-
 // The words page 2 looks up: those on page 1.
 std::vector<std::string> page_words(const std::vector<std::string> &print_words)
 {
     return {print_words.begin(), print_words.begin() + std::ptrdiff_t(std::min(print_words.size(), copybook_word_limit))};
+}
+
+// The application's palette with every colour set explicitly: a palette equal to the
+// application's would otherwise still take the colours of the window around it.
+QPalette theme_palette()
+{
+    QPalette theme = QApplication::palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            theme.setColor(g, r, theme.color(g, r));
+        }
+    }
+    return theme;
 }
 
 }  // namespace
@@ -120,6 +133,11 @@ QStatusBar *PreviewWindow::make_status_line()
     auto *line = new QStatusBar(this);
     line->setObjectName(QStringLiteral("状态栏"));
     line->setAutoFillBackground(true);  // the pages scroll underneath it
+    // The theme's colours, not the dark grey around the pages: its text must be readable.
+    line->setPalette(theme_palette());
+    meaning_status_ = new MeaningStatus(line);
+    line->addPermanentWidget(meaning_status_);
+    connect(meaning_status_, &MeaningStatus::retry_requested, this, &PreviewWindow::retry_meaning_lookups);
     line->resize(width(), line->sizeHint().height());
     return line;
 }
@@ -372,6 +390,21 @@ void PreviewWindow::start_meaning_lookups()
         [this](ComposedMeaningPage page) { show_meaning_page(std::move(page)); });
 }
 
+// Only the words whose lookup failed are asked again; page 2 is composed anew when they are done.
+void PreviewWindow::retry_meaning_lookups()
+{
+    if (meanings_pending() || meaning_answers_.empty())
+        return;
+    const MeaningOptions options = session_.meanings ? *session_.meanings : MeaningOptions{};
+    const auto again = std::count_if(meaning_answers_.begin(), meaning_answers_.end(),
+                                     [](const MeaningAnswer &a) { return !a.found && worth_retrying(a.outcome); });
+    meaning_status_->show_progress(0, int(again));
+    meaning_composer_.retry(
+        page_words(request_.print_words), meaning_answers_, options, this,
+        [this](int done, int total) { meaning_status_->show_progress(done, total); },
+        [this](ComposedMeaningPage page) { show_meaning_page(std::move(page)); });
+}
+
 void PreviewWindow::show_composed_page(ComposedPage page)
 {
     page1_picture_ = std::move(page.picture);
@@ -386,19 +419,17 @@ void PreviewWindow::show_lookup_progress(int done, int total)
     lookup_progress_->setText(QStringLiteral("正在查询字词意思… %1/%2").arg(done).arg(total));
     place_lookup_progress();
     lookup_progress_->show();
+    meaning_status_->show_progress(done, total);
 }
 
-// Page 2 is shown; how many words have no meaning goes on the status line, after what is there.
+// Page 2 is shown; how many words have no meaning and why goes on the status line.
 void PreviewWindow::show_meaning_page(ComposedMeaningPage page)
 {
     lookup_progress_->hide();
     page2_picture_ = std::move(page.picture);
     picture_box2_->set_picture(page2_picture_);
-    if (page.texts.failed > 0) {
-        const QString before = status_line_->currentMessage();
-        const QString failed = failed_lookups_message(page.texts.failed);
-        status_line_->showMessage(before.isEmpty() ? failed : before + QStringLiteral("；") + failed);
-    }
+    meaning_status_->show_result(lookup_summary(page.answers), some_worth_retrying(page.answers));
+    meaning_answers_ = std::move(page.answers);
     Q_EMIT page2_shown();
 }
 

@@ -22,6 +22,7 @@ class QToolBar;
 
 namespace hemo {
 
+class MeaningStatus;
 class PictureBox;
 class PreviewScrollBar;
 
@@ -54,6 +55,10 @@ public:
     void place_on_screen(const QRect &available);
     // The line along the bottom that tells what the window is doing or what it left out.
     QStatusBar *status_line() const { return status_line_; }
+    // Page 2's lookups as the status line tells them: progress, then failures and why.
+    MeaningStatus *meaning_status() const { return meaning_status_; }
+    // Asks the service again for the words whose lookup failed and composes page 2 anew (重新查询).
+    void retry_meaning_lookups();
 
 signals:
     // Page 1 is composed and shown in the first picture box.
@@ -110,6 +115,8 @@ private:
     PictureBox *answer_key_box_ = nullptr;  // between page 1 and page 2, when the kind has a key
     QStatusBar *status_line_ = nullptr;
     QLabel *lookup_progress_ = nullptr;  // over page 2 while its meanings are looked up
+    MeaningStatus *meaning_status_ = nullptr;
+    std::vector<MeaningAnswer> meaning_answers_;  // of page 2 as shown, for a retry
 
     // Where the picture boxes stand with both scroll bars at their minimum.
     QPoint picture_box1_base_;

@@ -3,16 +3,20 @@
 // - composing page 2 (rich-text layout and painting) from twenty entries;
 // - 20 words looked up against a loopback service answering each after 200 ms, side by side;
 // - the same 20 words all in the meaning cache;
-// - the preview: page 1 and page 2 shown, against the slow service and from the cache.
+// - the preview: page 1 and page 2 shown, against the slow service, from the cache, against a
+//   service taking 5 s an answer (past nothing: the deadline is 8 s) and with the service down;
+// - the offline entry: loading its tables on first use, then one entry of a two-character word.
 
 #include "app/preview_window.h"
 #include "common/fake_dictionary.h"
 #include "common/wait_until.h"
 #include "copybook/print_request.h"
+#include "meaning/common_words.h"
 #include "meaning/meaning_lookups.h"
 #include "meaning/meaning_page.h"
 #include "meaning/meaning_parser.h"
 #include "meaning/meaning_source.h"
+#include "meaning/offline_entry.h"
 #include "support/text/codec.h"
 
 #include <QApplication>
@@ -24,6 +28,30 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// The offline entry's tables (组词, character facts, pinyin) are read on first use: that first
+// call alone (the 组词 table by itself first), then an entry with every table loaded.
+void common_words_first_use(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hemo::common_words(U'春'));
+}
+BENCHMARK(common_words_first_use)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void offline_entry_first_use(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hemo::offline_meaning(hemo::codec::utf8_to_gbk("绿色")));
+}
+BENCHMARK(offline_entry_first_use)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void offline_entry(benchmark::State &state)
+{
+    const std::string word = hemo::codec::utf8_to_gbk("春天");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hemo::offline_meaning(word));
+}
+BENCHMARK(offline_entry)->Unit(benchmark::kMicrosecond);
 
 std::string one_line_page()
 {
@@ -57,29 +85,35 @@ void compose_page_two(benchmark::State &state)
 {
     std::vector<hemo::MeaningAnswer> answers;
     for (const std::string &word : twenty_words())
-        answers.push_back({hemo::parse_meaning_page(word, hemo::test::meaning_fixture("data_two_readings.html")), true});
+        answers.push_back({hemo::parse_meaning_page(word, hemo::test::meaning_fixture("data_two_readings.html")), true, {}});
     const hemo::MeaningTexts texts = hemo::meaning_texts(answers);
     for (auto _ : state)
         benchmark::DoNotOptimize(hemo::compose_meaning_page(texts.meanings_left, texts.meanings_right));
 }
 BENCHMARK(compose_page_two)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A dictionary answering each word after 200 ms, and lookup options over it with a cache of
-// their own: holding every word when `cached`, switched off otherwise.
+// The service as a benchmark meets it: 0 answering each word after 200 ms, 1 the same with
+// every word in the cache, 2 answering after 5 s, 3 down (nothing listens at its address).
+enum class Service { slow = 0, cached = 1, very_slow = 2, down = 3 };
+
+// A dictionary and lookup options over it with a cache of their own: holding every word when
+// cached, switched off otherwise.
 struct SlowDictionary {
     hemo::test::FakeDictionary dictionary;
     QTemporaryDir folder;
     hemo::MeaningOptions options;
 
-    explicit SlowDictionary(bool cached)
+    explicit SlowDictionary(Service service)
     {
-        dictionary.delay_all(200ms);
+        dictionary.delay_all(service == Service::very_slow ? 5000ms : 200ms);
         options.service.base_url = dictionary.base_url();
         options.cache_path = folder.filePath(QStringLiteral("meanings.sqlite"));
-        if (cached)
+        if (service == Service::cached)
             hemo::look_up_meanings(twenty_words(), options);  // fills the cache
         else
             options.cache_days = 0;
+        if (service == Service::down)
+            options.service.base_url = "http://127.0.0.1:9";  // the discard port: nothing listens there
     }
 };
 
@@ -87,7 +121,7 @@ struct SlowDictionary {
 // range 1 from a cache that holds every word.
 void page_two_ready(benchmark::State &state)
 {
-    SlowDictionary slow(state.range(0) == 1);
+    SlowDictionary slow(Service(state.range(0)));
     const hemo::MeaningOptions &options = slow.options;
     for (auto _ : state) {
         const hemo::MeaningTexts texts = hemo::meaning_texts(hemo::look_up_meanings(twenty_words(), options));
@@ -97,11 +131,10 @@ void page_two_ready(benchmark::State &state)
 BENCHMARK(page_two_ready)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The preview as the user sees it: milliseconds from opening to page 1 and to page 2 shown,
-// against the service answering each word after 200 ms (range 0) or with every word cached
-// (range 1). Figures in the counters; the iteration time is the time to page 2.
+// for each Service (range 0 to 3). Figures in the counters; the iteration time is the time to page 2.
 void preview_pages_shown(benchmark::State &state)
 {
-    SlowDictionary slow(state.range(0) == 1);
+    SlowDictionary slow(Service(state.range(0)));
     hemo::PreviewSession session;
     session.meanings = &slow.options;
     hemo::PrintRequest request;
@@ -127,7 +160,9 @@ void preview_pages_shown(benchmark::State &state)
     state.counters["page2_ms"] = page2_total / n;
     state.counters["page2_after_page1_ms"] = after_total / n;
 }
-BENCHMARK(preview_pages_shown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(preview_pages_shown)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+
 
 }  // namespace
 

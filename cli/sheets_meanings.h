@@ -13,8 +13,8 @@
 namespace hemo {
 
 // The meaning texts of each sheet, in sheet order. Prints "查询字词意思 n/m" lines as lookups
-// finish and, when some failed, how many. Runs before any sheet is composed, so nothing else
-// writes to `errors` meanwhile.
+// finish and, when some failed, how many and why (lookup_summary). Runs before any sheet is
+// composed, so nothing else writes to `errors` meanwhile.
 std::vector<MeaningTexts> look_up_sheet_meanings(const std::vector<std::vector<std::string>> &sheets,
                                                  const MeaningOptions &options, QTextStream &errors);
 

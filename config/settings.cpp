@@ -24,6 +24,9 @@ QString shown(const QByteArray &value)
     return text.left(cut) + QStringLiteral("…");
 }
 
+// Longer than any parent waits for a page.
+constexpr int max_meaning_timeout_seconds = 600;
+
 std::optional<bool> parse_flag(const QByteArray &value)
 {
     const QByteArray v = value.toLower();
@@ -48,13 +51,18 @@ std::optional<std::string> parse_base_url(QByteArray value)
 QString apply(Settings &settings, const QByteArray &section, const QByteArray &key, const QByteArray &value)
 {
     const QByteArray name = section + '/' + key;
-    if (name == "services/dictionary" || name == "services/speech") {
+    if (name == "services/dictionary" && value.toLower() == "off") {
+        settings.dictionary_base_url.clear();
+    } else if (name == "services/dictionary" || name == "services/speech") {
         const auto url = parse_base_url(value);
         if (!url)
-            return QStringLiteral("\"%1\" is not a base URL (http or https, host, optional port)").arg(shown(value));
+            return QStringLiteral("\"%1\" is not a base URL (http or https, host, optional port)%2")
+                .arg(shown(value), key == "dictionary"
+                                       ? QStringLiteral(", so the default dictionary service is used")
+                                       : QString());
         // Without a speech service there is no dictation; without a dictionary nothing works.
         if (url->empty() && key == "dictionary")
-            return QStringLiteral("the dictionary URL is empty");
+            return QStringLiteral("the dictionary URL is empty (\"off\" turns the service off)");
         (key == "speech" ? settings.speech_base_url : settings.dictionary_base_url) = *url;
     } else if (name == "services/extra_ca_file") {
         settings.extra_ca_file = QString::fromUtf8(value);
@@ -64,6 +72,14 @@ QString apply(Settings &settings, const QByteArray &section, const QByteArray &k
         if (!ok || days < 0)
             return QStringLiteral("\"%1\" is not a number of days (0 or more)").arg(QString::fromUtf8(value));
         settings.meaning_cache_days = days;
+    } else if (name == "services/meaning_timeout") {
+        bool ok = false;
+        const double seconds = value.toDouble(&ok);
+        if (!ok || !(seconds > 0 && seconds <= max_meaning_timeout_seconds))
+            return QStringLiteral("\"%1\" is not a number of seconds (more than 0, at most %2)")
+                .arg(shown(value))
+                .arg(max_meaning_timeout_seconds);
+        settings.meaning_timeout_ms = int(seconds * 1000);
     } else if (name == "interface/show_dictation_button") {
         const auto flag = parse_flag(value);
         if (!flag)
@@ -86,6 +102,7 @@ constexpr Override overrides[] = {
     {"HEMO_SPEECH_URL", "services", "speech"},
     {"HEMO_EXTRA_CA_FILE", "services", "extra_ca_file"},
     {"HEMO_MEANING_CACHE_DAYS", "services", "meaning_cache_days"},
+    {"HEMO_MEANING_TIMEOUT", "services", "meaning_timeout"},
     {"HEMO_SHOW_DICTATION_BUTTON", "interface", "show_dictation_button"},
 };
 

@@ -4,7 +4,7 @@
 // Every key can be overridden by an environment variable, so tests and packagers need no file.
 //
 //   [services]
-//   ; HEMO_DICTIONARY_URL
+//   ; HEMO_DICTIONARY_URL ("off": no dictionary service, page 2 holds the offline entries)
 //   dictionary = https://hanyu.baidu.com
 //   ; HEMO_SPEECH_URL (empty: dictation speaks with the local voice)
 //   speech = http://tts.local:8080
@@ -12,6 +12,8 @@
 //   extra_ca_file = /etc/hemo/ca.pem
 //   ; HEMO_MEANING_CACHE_DAYS (0: no meaning cache)
 //   meaning_cache_days = 30
+//   ; HEMO_MEANING_TIMEOUT: seconds page 2 waits for the dictionary in all
+//   meaning_timeout = 8
 //   [interface]
 //   ; HEMO_SHOW_DICTATION_BUTTON
 //   show_dictation_button = false
@@ -29,11 +31,12 @@
 namespace hemo {
 
 struct Settings {
-    std::string dictionary_base_url = "https://hanyu.baidu.com";
+    std::string dictionary_base_url = "https://hanyu.baidu.com";  // empty: the service is off
     std::string speech_base_url;  // empty: no speech service
     QString extra_ca_file;        // empty: the system's certificates only
     std::string extra_ca_certificates;  // that file's PEM text, read once by load_settings
     int meaning_cache_days = 30;  // age up to which a cached meaning is used unasked; 0: no cache
+    int meaning_timeout_ms = 8000;  // the deadline of all of a page's lookups together
     bool show_dictation_button = true;
 
     // The dictation button shows whenever a voice is at hand, the local one or a configured

@@ -1,6 +1,7 @@
 #include "meaning/meaning_lookups.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -8,22 +9,30 @@ namespace hemo {
 
 std::vector<MeaningAnswer> look_up_concurrently(const std::vector<std::string> &words, const WordLookup &lookup,
                                                 const std::atomic<bool> *stop, const LookupProgress &progress,
-                                                int at_once)
+                                                int at_once, std::chrono::milliseconds deadline)
 {
     std::vector<MeaningAnswer> answers(words.size());
+    std::vector<bool> answered(words.size(), false);
     std::atomic<size_t> next{0};
-    std::mutex progress_mutex;
+    std::atomic<bool> abandon{false};  // the stop or the deadline: the cancel flag of every lookup
+    std::mutex mutex;
+    std::condition_variable finished;
     int done = 0;
     const auto stopped = [stop] { return stop && stop->load(); };
     // Each thread takes the next word not yet taken; each answer goes to its word's own slot,
     // so the order of the answers is the order of the words.
     auto work = [&] {
-        for (size_t i = next++; i < words.size() && !stopped(); i = next++) {
-            answers[i] = lookup(words[i], stop);
-            const std::lock_guard lock(progress_mutex);
+        for (size_t i = next++; i < words.size() && !abandon.load(); i = next++) {
+            MeaningAnswer answer = lookup(words[i], &abandon);
+            const std::lock_guard lock(mutex);
+            if (abandon.load())
+                return;  // too late: the word counts as not answered in time
+            answers[i] = std::move(answer);
+            answered[i] = true;
             ++done;
-            if (progress && !stopped())
+            if (progress)
                 progress(done, int(words.size()));
+            finished.notify_all();
         }
     };
     const size_t threads = std::min(words.size(), size_t(std::max(1, at_once)));
@@ -31,7 +40,19 @@ std::vector<MeaningAnswer> look_up_concurrently(const std::vector<std::string> &
         std::vector<std::jthread> workers;
         for (size_t k = 0; k < threads; ++k)
             workers.emplace_back(work);
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        std::unique_lock lock(mutex);
+        // The stop flag is another thread's: it is looked at in short rounds.
+        while (done < int(words.size()) && !stopped() &&
+               (deadline.count() <= 0 || std::chrono::steady_clock::now() < until))
+            finished.wait_for(lock, std::chrono::milliseconds(50));
+        abandon.store(true);
     }  // every worker has ended here, before the answers are handed on
+    const LookupFailure late = stopped() ? LookupFailure::cancelled : LookupFailure::timed_out;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (!answered[i])
+            answers[i] = {{}, false, {late}};
+    }
     return answers;
 }
 
@@ -47,6 +68,7 @@ MeaningTexts meaning_texts(const std::vector<MeaningAnswer> &answers)
         (i < meaning_words_per_side ? texts.meanings_left : texts.meanings_right) +=
             meaning_entry(i + 1, answers[i].text);
         texts.failed += answers[i].found ? 0 : 1;
+        texts.offline += answers[i].offline ? 1 : 0;
     }
     return texts;
 }

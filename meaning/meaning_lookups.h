@@ -5,6 +5,7 @@
 #include "meaning/meaning_request.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,21 +18,26 @@ using WordLookup = std::function<MeaningAnswer(std::string_view word, const std:
 // Called after each finished lookup with how many of how many are done; calls never overlap.
 using LookupProgress = std::function<void(int done, int total)>;
 
-inline constexpr int meaning_lookups_at_once = 10;
+// A whole page's words at once: with a slow service the page waits for one answer, not two.
+inline constexpr int meaning_lookups_at_once = 20;
 inline constexpr size_t meaning_words_per_side = 10;
 
 // Runs `lookup` for every word, at most `at_once` at a time, and returns the answers in the
-// words' order. Once `stop` is raised no new lookup starts and those running get it as their
-// cancel flag; the call returns when every thread it started has ended.
+// words' order. Once `stop` is raised or `deadline` (when positive) has passed, no new lookup
+// starts and those running are cancelled; the words without an answer then are not found, with
+// the failure timed_out (the deadline) or cancelled (the stop) and no text. The call returns
+// when every thread it started has ended.
 std::vector<MeaningAnswer> look_up_concurrently(const std::vector<std::string> &words, const WordLookup &lookup,
                                                 const std::atomic<bool> *stop = nullptr,
                                                 const LookupProgress &progress = {},
-                                                int at_once = meaning_lookups_at_once);
+                                                int at_once = meaning_lookups_at_once,
+                                                std::chrono::milliseconds deadline = {});
 
 struct MeaningTexts {
     std::string meanings_left;   // GBK "【i】meaning" entries of rows 1 to 10
     std::string meanings_right;  // ... of rows 11 to 20
     int failed = 0;              // lookups the service did not answer
+    int offline = 0;             // of them, the words with an offline entry
 };
 
 // "【i】meaning", the entry of row i (1-based).

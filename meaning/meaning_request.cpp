@@ -4,6 +4,8 @@
 #include "net/param_set.h"
 #include "net/text_utils.h"
 
+#include <cstdlib>
+
 namespace hemo {
 
 const char *const meaning_user_agent =
@@ -30,14 +32,27 @@ HttpRequest meaning_request(const MeaningService &service, std::string_view word
     return request;
 }
 
+LookupOutcome lookup_outcome(const HttpRequest &request, const std::atomic<bool> *cancel)
+{
+    if (cancel && cancel->load())
+        return {LookupFailure::cancelled};
+    if (request.returned_headers.empty() || request.network_cause != NetworkCause::none)
+        return {LookupFailure::network, request.network_cause};
+    if (!request.status_text.starts_with('2'))
+        return {LookupFailure::http_error, NetworkCause::none, std::atoi(request.status_text.c_str())};
+    if (request.response_bytes.empty())
+        return {LookupFailure::empty};
+    return {};
+}
+
 MeaningAnswer lookup_word_meaning(std::string_view word, const MeaningService &service,
                                   const std::atomic<bool> *cancel)
 {
     HttpRequest request = meaning_request(service, word, cancel);
     http_request(request);  // only the raw body is used; the decoded text is not
-    const bool answered = !request.returned_headers.empty() && request.status_text.starts_with('2') &&
-                          !request.response_bytes.empty() && !(cancel && cancel->load());
-    return {parse_meaning_page(word, request.response_bytes), answered};
+    const LookupOutcome outcome = lookup_outcome(request, cancel);
+    const bool answered = outcome.failure == LookupFailure::none;
+    return {parse_meaning_page(word, request.response_bytes), answered, outcome};
 }
 
 }  // namespace hemo

@@ -2,6 +2,7 @@
 // The dictionary request for one word: a thin layer that fetches the service's page and hands
 // its bytes to parse_meaning_page.
 
+#include "meaning/lookup_failure.h"
 #include "net/http_client.h"
 
 #include <atomic>
@@ -18,10 +19,13 @@ struct MeaningService {
 };
 
 // A word's meaning text, and whether the service answered it (a 2xx answer with a body). A
-// lookup that did not get an answer still has its pinyin line.
+// lookup that did not get an answer says why and still has its pinyin line, or the offline
+// entry once look_up_meanings has made it.
 struct MeaningAnswer {
     std::string text;
     bool found = false;
+    LookupOutcome outcome;  // why not found
+    bool offline = false;   // `text` is the offline entry
 };
 
 // The mobile browser the service is asked as; its pages for that browser carry the data block.
@@ -33,6 +37,9 @@ std::string meaning_url(std::string_view base_url, std::string_view word);
 // The request for `word`: GET with the User-Agent header, every other member at its default.
 HttpRequest meaning_request(const MeaningService &service, std::string_view word,
                             const std::atomic<bool> *cancel = nullptr);
+
+// What became of a request made for a lookup, from its out members.
+LookupOutcome lookup_outcome(const HttpRequest &request, const std::atomic<bool> *cancel);
 
 // Asks the service and parses the answer. Never fails: whatever goes wrong gives a shorter text.
 MeaningAnswer lookup_word_meaning(std::string_view word, const MeaningService &service,

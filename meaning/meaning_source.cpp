@@ -2,6 +2,7 @@
 
 #include "meaning/meaning_cache.h"
 #include "meaning/meaning_parser.h"
+#include "meaning/offline_entry.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,6 +20,11 @@ struct Plan {
     std::vector<size_t> to_ask;                        // indexes of the words the service is asked for
 };
 
+bool is_offline(const MeaningOptions &options)
+{
+    return options.offline || options.service.base_url.empty();
+}
+
 Plan plan_lookups(const std::vector<std::string> &words, const MeaningCache *cache, const MeaningOptions &options,
                   std::int64_t now)
 {
@@ -28,16 +34,29 @@ Plan plan_lookups(const std::vector<std::string> &words, const MeaningCache *cac
         if (cache)
             plan.cached[i] = cache->find(words[i]);
         const bool fresh = plan.cached[i] && now - plan.cached[i]->fetched < options.cache_days * seconds_per_day;
-        if (!fresh && !options.offline)
+        if (!fresh && !is_offline(options))
             plan.to_ask.push_back(i);
     }
     return plan;
 }
 
-// What a word gets when the service gives nothing new: its cached text, else the pinyin line.
-MeaningAnswer without_service(const std::string &word, const std::optional<CachedMeaning> &cached)
+// What a word gets when the service gives nothing new: its cached text, else its offline entry,
+// else the pinyin line.
+MeaningAnswer without_service(const std::string &word, const std::optional<CachedMeaning> &cached,
+                              const LookupOutcome &why)
 {
-    return cached ? MeaningAnswer{cached->text, true} : MeaningAnswer{parse_meaning_page(word, {}), false};
+    if (cached)
+        return {cached->text, true, {}};
+    if (std::optional<std::string> entry = offline_meaning(word))
+        return {std::move(*entry), false, why, true};
+    return {parse_meaning_page(word, {}), false, why};
+}
+
+WordLookup service_lookup(const MeaningService &service)
+{
+    return [service](std::string_view word, const std::atomic<bool> *cancel) {
+        return lookup_word_meaning(word, service, cancel);
+    };
 }
 
 }  // namespace
@@ -48,6 +67,7 @@ MeaningOptions meaning_options_from(const Settings &settings)
     options.service = {settings.dictionary_base_url, QFile::encodeName(settings.extra_ca_file).toStdString(),
                        settings.extra_ca_certificates};
     options.cache_days = settings.meaning_cache_days;
+    options.deadline_ms = settings.meaning_timeout_ms;
     options.cache_path = options.cache_days > 0 ? default_meaning_cache_path() : QString();
     return options;
 }
@@ -63,7 +83,7 @@ std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &word
 
     std::vector<MeaningAnswer> answers(words.size());
     for (size_t i = 0; i < words.size(); ++i)
-        answers[i] = without_service(words[i], plan.cached[i]);
+        answers[i] = without_service(words[i], plan.cached[i], {LookupFailure::not_asked});
     const int ready = int(words.size() - plan.to_ask.size());
     if (progress && ready > 0)
         progress(ready, int(words.size()));
@@ -75,14 +95,17 @@ std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &word
         if (progress)
             progress(ready + done, int(words.size()));
     };
-    const std::vector<MeaningAnswer> fetched = look_up_concurrently(asked, lookup, stop, progress_of_all, options.at_once);
+    const auto deadline = std::chrono::milliseconds(options.deadline_ms);
+    const std::vector<MeaningAnswer> fetched =
+        look_up_concurrently(asked, lookup, stop, progress_of_all, options.at_once, deadline);
     for (size_t k = 0; k < fetched.size(); ++k) {
         const size_t i = plan.to_ask[k];
-        if (!fetched[k].found && plan.cached[i])
-            continue;  // an old answer is better than none
-        answers[i] = fetched[k];
-        if (!fetched[k].found)
+        if (!fetched[k].found) {
+            // An old answer is better than none; else the offline entry, which says why.
+            answers[i] = without_service(asked[k], plan.cached[i], fetched[k].outcome);
             continue;
+        }
+        answers[i] = fetched[k];
         if (cache)
             cache->store(asked[k], fetched[k].text, now);
     }
@@ -92,11 +115,37 @@ std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &word
 std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &words, const MeaningOptions &options,
                                             const std::atomic<bool> *stop, const LookupProgress &progress)
 {
-    const MeaningService service = options.service;
-    const WordLookup lookup = [service](std::string_view word, const std::atomic<bool> *cancel) {
-        return lookup_word_meaning(word, service, cancel);
-    };
-    return look_up_meanings(words, options, lookup, QDateTime::currentSecsSinceEpoch(), stop, progress);
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    return look_up_meanings(words, options, service_lookup(options.service), now, stop, progress);
+}
+
+std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &words,
+                                               std::vector<MeaningAnswer> answers,
+                                               const MeaningOptions &options,
+                                               const WordLookup &lookup, std::int64_t now,
+                                               const std::atomic<bool> *stop, const LookupProgress &progress)
+{
+    std::vector<size_t> failed;
+    std::vector<std::string> again;
+    for (size_t i = 0; i < answers.size() && i < words.size(); ++i) {
+        if (worth_retrying(answers[i].outcome)) {
+            failed.push_back(i);
+            again.push_back(words[i]);
+        }
+    }
+    const std::vector<MeaningAnswer> fresh = look_up_meanings(again, options, lookup, now, stop, progress);
+    for (size_t k = 0; k < fresh.size(); ++k)
+        answers[failed[k]] = fresh[k];
+    return answers;
+}
+
+std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &words,
+                                               std::vector<MeaningAnswer> answers,
+                                               const MeaningOptions &options,
+                                               const std::atomic<bool> *stop, const LookupProgress &progress)
+{
+    return retry_failed_lookups(words, std::move(answers), options, service_lookup(options.service),
+                                QDateTime::currentSecsSinceEpoch(), stop, progress);
 }
 
 }  // namespace hemo

@@ -21,8 +21,9 @@ struct MeaningOptions {
     MeaningService service;
     QString cache_path;      // the SQLite file; empty: no cache
     int cache_days = 30;     // an entry younger than this is used without asking; 0: no cache
-    bool offline = false;    // the cache only, never the network
+    bool offline = false;    // the cache and the offline entries only, never the network
     int at_once = meaning_lookups_at_once;
+    int deadline_ms = 8000;  // for all lookups together; then the words left get the offline entry
 };
 
 // The options the deployment settings give, with the cache in the user's cache folder.
@@ -30,7 +31,9 @@ MeaningOptions meaning_options_from(const Settings &settings);
 
 // The answers for `words`, in their order. A cached entry younger than cache_days is used as it
 // is; an older one is asked for again and used when asking fails. Every answer the service gave
-// is stored. Runs on the calling thread (the cache is opened here) plus the lookup threads.
+// is stored; failures are not. A word with no answer (offline, with no service configured, or
+// when asking failed or passed the deadline) gets its offline entry, which says why. Runs on
+// the calling thread (the cache is opened here) plus the lookup threads.
 std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &words, const MeaningOptions &options,
                                             const std::atomic<bool> *stop = nullptr,
                                             const LookupProgress &progress = {});
@@ -39,5 +42,19 @@ std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &word
 std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &words, const MeaningOptions &options,
                                             const WordLookup &lookup, std::int64_t now,
                                             const std::atomic<bool> *stop, const LookupProgress &progress);
+
+// `answers` (of `words`, from look_up_meanings) with the words whose lookup failed in a way
+// that asking again may mend looked up once more; only those are asked for.
+std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &words,
+                                               std::vector<MeaningAnswer> answers,
+                                               const MeaningOptions &options,
+                                               const std::atomic<bool> *stop = nullptr,
+                                               const LookupProgress &progress = {});
+// The same with the lookup and `now` given, for tests.
+std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &words,
+                                               std::vector<MeaningAnswer> answers,
+                                               const MeaningOptions &options,
+                                               const WordLookup &lookup, std::int64_t now,
+                                               const std::atomic<bool> *stop, const LookupProgress &progress);
 
 }  // namespace hemo

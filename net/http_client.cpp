@@ -63,6 +63,8 @@ std::string http_request(HttpRequest &request)
     if (!url)
         return fail(request, HttpFailure::bad_url);
     TransferResult result = run_transfer(transfer_for(request, std::move(*url)));
+    if (result.failure != HttpFailure::none && result.failure != HttpFailure::cancelled)
+        request.network_cause = result.cause;
     if (result.failure != HttpFailure::none && result.failure != HttpFailure::read)
         return fail(request, result.failure);
     // A broken body is reported, then the status line of what did arrive replaces the report.

@@ -9,6 +9,8 @@
 // each opens its own connection and closes it. Certificates and host names are verified against
 // the system's store, plus `extra_ca_file` when given.
 
+#include "net/http_messages.h"
+
 #include <atomic>
 #include <string>
 
@@ -31,6 +33,7 @@ struct HttpRequest {
     int timeout_seconds = 0;          // for resolving, connecting, and each wait while sending or receiving; <= 0: 30
     std::string location;             // out: the target of the response's "Location: " line
     std::string status_text;          // out: "200 OK" after a response, else a failure message
+    NetworkCause network_cause = NetworkCause::none;  // out: why no (whole) answer came; none after an answer
     std::string response_bytes;       // out: the complete raw body
     bool merge_cookies = true;        // merge cookies and the received ones into returned_cookies
     bool complete_headers = true;     // add the default request headers extra_headers lacks

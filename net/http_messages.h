@@ -25,6 +25,18 @@ enum class HttpFailure {
     cancelled = 2,       // the caller's cancellation flag was raised
 };
 
+// Why no answer came, in the terms a user understands; set beside the failure steps above,
+// which say how far the exchange got.
+enum class NetworkCause {
+    none,
+    refused,      // the host answered the connection with a refusal: nothing listens there
+    unresolved,   // the host name is unknown
+    unreachable,  // no route to the host, or the connection attempt failed otherwise
+    timed_out,    // the host stayed silent longer than the time-out
+    certificate,  // the TLS handshake or the certificate check failed
+    broken,       // the connection broke off while the answer came
+};
+
 // The GBK message for a failure; empty for none and cancelled.
 std::string http_failure_message(HttpFailure failure);
 

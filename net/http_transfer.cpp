@@ -91,6 +91,9 @@ TransferResult run_transfer(const TransferRequest &request)
         return result;
     const CURLcode code = perform(easy.get(), watch);
     result.failure = watch.failure_for(code, request_sent(easy.get()));
+    long os_error = 0;
+    curl_easy_getinfo(easy.get(), CURLINFO_OS_ERRNO, &os_error);
+    result.cause = watch.cause_for(code, os_error);
     result.headers = std::move(watch.headers());
     result.body = std::move(watch.body());
     return result;

@@ -30,6 +30,7 @@ struct TransferRequest {
 struct TransferResult {
     // none, or the step that failed. After `read` the fields below hold what arrived.
     HttpFailure failure = HttpFailure::none;
+    NetworkCause cause = NetworkCause::none;  // why, when the failure lies in the network
     std::string headers;  // the final response's header lines, each ended by CR LF, then an empty line
     std::string body;
 };

@@ -1,5 +1,7 @@
 #include "net/http_transfer_watch.h"
 
+#include <cerrno>
+
 namespace hemo {
 
 TransferWatch::TransferWatch(std::chrono::milliseconds silence_limit, const std::atomic<bool> *cancel)
@@ -49,7 +51,8 @@ int TransferWatch::on_progress(void *user, curl_off_t, curl_off_t dl_now, curl_o
         watch.last_ul_ = ul_now;
         watch.mark_activity();
     }
-    return std::chrono::steady_clock::now() - watch.last_activity_ > watch.silence_limit_ ? 1 : 0;
+    watch.silence_expired_ = std::chrono::steady_clock::now() - watch.last_activity_ > watch.silence_limit_;
+    return watch.silence_expired_ ? 1 : 0;
 }
 
 bool TransferWatch::cancel_requested()
@@ -76,6 +79,30 @@ HttpFailure TransferWatch::failure_for(CURLcode code, bool request_sent) const
     if (status_seen_ || request_sent)
         return HttpFailure::no_response;
     return HttpFailure::send;
+}
+
+NetworkCause TransferWatch::cause_for(CURLcode code, long os_error) const
+{
+    if (cancelled_ || code == CURLE_OK)
+        return NetworkCause::none;
+    if (silence_expired_ || code == CURLE_OPERATION_TIMEDOUT)
+        return NetworkCause::timed_out;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return NetworkCause::unresolved;
+    case CURLE_COULDNT_CONNECT:
+        return os_error == ECONNREFUSED ? NetworkCause::refused : NetworkCause::unreachable;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE: return NetworkCause::certificate;
+    // The host was reached, then the exchange broke off.
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE: return NetworkCause::broken;
+    default: return status_seen_ ? NetworkCause::broken : NetworkCause::unreachable;
+    }
 }
 
 }  // namespace hemo

@@ -29,6 +29,9 @@ public:
     // Which step an ended transfer failed in, given libcurl's verdict and whether the request
     // had been handed to the server (connection and TLS done).
     HttpFailure failure_for(CURLcode code, bool request_sent) const;
+    // The cause of such a failure as a user would name it; `os_error` is the system's errno of
+    // the connection attempt.
+    NetworkCause cause_for(CURLcode code, long os_error) const;
 
     std::string &headers() { return headers_; }
     std::string &body() { return body_; }
@@ -42,6 +45,7 @@ private:
     curl_off_t last_dl_ = 0;
     curl_off_t last_ul_ = 0;
     bool cancelled_ = false;
+    bool silence_expired_ = false;  // the watchdog ended a silent exchange
     bool status_seen_ = false;   // a status line arrived (of any response in a redirect chain)
     bool headers_done_ = false;  // the current response's header block is complete
     std::string headers_;

@@ -3,11 +3,14 @@
 #include "meaning/meaning_parser.h"
 #include "meaning/meaning_request.h"
 #include "meaning/meaning_source.h"
+#include "meaning/offline_entry.h"
 
 #include "common/fake_dictionary.h"
 #include "common/gbk.h"
+#include "common/user_folders.h"
 
 #include <QDateTime>
+#include <QTcpServer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -43,6 +47,32 @@ std::string one_line_page()
     while (page.size() < 1'000'000)
         page += "<a href=\"/zici/s?wd=x&cf=antonym&ptype=term\">反</a>";
     return page + "<a href=\"/zici/s?wd=s&cf=synonym&ptype=term\">甲</a>";
+}
+
+// A loopback address where nothing listens: the connection is refused.
+std::string closed_port_url()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return "http://127.0.0.1:" + std::to_string(port);
+}
+
+MeaningOptions uncached(std::string url)
+{
+    MeaningOptions options;
+    options.service = {std::move(url), {}, {}};
+    return options;
+}
+
+// Each word's failure text, in the words' order ("" for an answer).
+std::vector<QString> failure_texts(const std::vector<MeaningAnswer> &answers)
+{
+    std::vector<QString> texts;
+    for (const MeaningAnswer &answer : answers)
+        texts.push_back(lookup_failure_text(answer.outcome));
+    return texts;
 }
 
 }  // namespace
@@ -94,10 +124,11 @@ TEST(MeaningRequest, EveryAnswerGivesTextAndOnlyRealAnswersCount)
         EXPECT_EQ(answer.found, c.found);
         EXPECT_EQ(answer.text, gbk(c.text));
     }
-    // No service at all: the pinyin line, not found.
-    const MeaningAnswer nowhere = lookup_word_meaning(gbk("你"), {"http://127.0.0.1:9", {}, {}});
+    // No service at all: the pinyin line, not found, and why.
+    const MeaningAnswer nowhere = lookup_word_meaning(gbk("你"), {closed_port_url(), {}, {}});
     EXPECT_FALSE(nowhere.found);
     EXPECT_EQ(nowhere.text, gbk("【你】【拼音】<br>"));
+    EXPECT_EQ(nowhere.outcome, (LookupOutcome{LookupFailure::network, NetworkCause::refused}));
 }
 
 TEST(MeaningLookups, AnswersKeepRowOrderWhateverOrderTheyArrive)
@@ -138,7 +169,7 @@ TEST(MeaningLookups, AnswersKeepRowOrderWhateverOrderTheyArrive)
     EXPECT_LT(finished_at(words[9]), finished_at(words[0])) << "word 10 was answered before word 1";
 }
 
-TEST(MeaningLookups, AtMostTenAtOnceEachWordOnce)
+TEST(MeaningLookups, AtMostTwentyAtOnceEachWordOnce)
 {
     std::mutex mutex;
     int running = 0, most = 0;
@@ -152,13 +183,13 @@ TEST(MeaningLookups, AtMostTenAtOnceEachWordOnce)
         std::this_thread::sleep_for(20ms);
         const std::lock_guard lock(mutex);
         --running;
-        return MeaningAnswer{"m:" + std::string(word), word != "w3"};
+        return MeaningAnswer{"m:" + std::string(word), word != "w3", {}};
     };
     std::vector<std::string> words;
-    for (int i = 1; i <= 20; ++i)
+    for (int i = 1; i <= 25; ++i)
         words.push_back("w" + std::to_string(i));
     const MeaningTexts texts = meaning_texts(look_up_concurrently(words, lookup));
-    EXPECT_EQ(most, 10);
+    EXPECT_EQ(most, 20);
     std::sort(asked.begin(), asked.end());
     std::vector<std::string> sorted = words;
     std::sort(sorted.begin(), sorted.end());
@@ -166,7 +197,7 @@ TEST(MeaningLookups, AtMostTenAtOnceEachWordOnce)
     EXPECT_TRUE(texts.meanings_left.starts_with(gbk("【1】m:w1【2】m:w2【3】")));
     EXPECT_TRUE(texts.meanings_left.ends_with(gbk("【10】m:w10")));
     EXPECT_TRUE(texts.meanings_right.starts_with(gbk("【11】m:w11")));
-    EXPECT_TRUE(texts.meanings_right.ends_with(gbk("【20】m:w20")));
+    EXPECT_TRUE(texts.meanings_right.ends_with(gbk("【25】m:w25")));
     EXPECT_EQ(texts.failed, 1);
     // Eleven words: word 11 alone on the right.
     const MeaningTexts eleven = meaning_texts(look_up_concurrently({words.begin(), words.begin() + 11}, lookup));
@@ -189,7 +220,7 @@ TEST(MeaningLookups, StopCancelsTheRequestsUnderWay)
     }, &stop);
     stopper.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "a cancelled request ends soon";
-    EXPECT_LE(dictionary.requests().size(), 10u) << "no new lookup after the stop";
+    EXPECT_LE(dictionary.requests().size(), 20u) << "no new lookup after the stop";
 }
 
 // The cache, through the same call the preview makes.
@@ -311,4 +342,127 @@ TEST(MeaningSettings, CacheDaysAreReadAndChecked)
     Settings settings;
     settings.meaning_cache_days = 0;
     EXPECT_TRUE(meaning_options_from(settings).cache_path.isEmpty());
+}
+
+TEST(MeaningSettings, TheDeadlineAndTheServiceSwitchAreReadAndChecked)
+{
+    struct Case {
+        const char *file;
+        int deadline_ms;
+        const char *dictionary;
+        const char *problem;  // part of the message; empty: none
+    };
+    const Case cases[] = {
+        {"", 8000, "https://hanyu.baidu.com", ""},
+        {"[services]\nmeaning_timeout = 3\n", 3000, "https://hanyu.baidu.com", ""},
+        {"[services]\nmeaning_timeout = 0.5\n", 500, "https://hanyu.baidu.com", ""},
+        {"[services]\nmeaning_timeout = 0\n", 8000, "https://hanyu.baidu.com", "not a number of seconds"},
+        {"[services]\nmeaning_timeout = soon\n", 8000, "https://hanyu.baidu.com", "not a number of seconds"},
+        {"[services]\ndictionary = off\n", 8000, "", ""},
+        // A service address that is no URL: the default service, and the message says so.
+        {"[services]\ndictionary = hanyu\n", 8000, "https://hanyu.baidu.com", "the default dictionary service"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        QString problem;
+        const Settings settings = parse_settings(c.file, &problem);
+        EXPECT_EQ(meaning_options_from(settings).deadline_ms, c.deadline_ms);
+        EXPECT_EQ(settings.dictionary_base_url, c.dictionary);
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.problem))) << problem.toStdString();
+        EXPECT_EQ(problem.isEmpty(), *c.problem == 0);
+    }
+}
+
+// What page 2 holds when the service fails in each way: every word not answered gets its
+// offline entry and the reason; the answered ones keep the dictionary's text.
+TEST(MeaningFailures, EachFailureGivesTheOfflineEntryAndItsReason)
+{
+    const TemporaryUserFolders folders;
+    const std::vector<std::string> words = {gbk("春天"), gbk("绿色")};
+    const QString refused = QStringLiteral("无法连接词典服务（连接被拒绝）");
+    const QString late = QStringLiteral("词典服务无应答（超时）");
+    const QString error500 = QStringLiteral("词典服务返回错误 500");
+    const QString broken = QStringLiteral("词典服务的回答中断了");
+    struct Case {
+        const char *name;
+        std::function<void(FakeDictionary &)> set_up;
+        bool down;  // nothing listens at the service's address
+        std::vector<QString> reasons;
+    };
+    const Case cases[] = {
+        {"down", [](FakeDictionary &) {}, true, {refused, refused}},
+        {"slow past the deadline", [](FakeDictionary &d) { d.delay_all(30s); }, false, {late, late}},
+        {"HTTP 500", [](FakeDictionary &d) { d.answer("绿色", {"500 Internal Server Error", "x", {}}); }, false,
+         {QString(), error500}},
+        {"half answered", [](FakeDictionary &d) { d.answer("春天", {"200 OK", data_block_page("p", {"d"}), 30s}); },
+         false, {late, QString()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDictionary dictionary;
+        c.set_up(dictionary);
+        MeaningOptions options = uncached(c.down ? closed_port_url() : dictionary.base_url());
+        options.deadline_ms = 500;
+        const std::vector<MeaningAnswer> answers = look_up_meanings(words, options);
+        ASSERT_EQ(answers.size(), 2u);
+        EXPECT_EQ(failure_texts(answers), c.reasons);
+        for (size_t i = 0; i < 2; ++i) {
+            const bool failed = !c.reasons[i].isEmpty();
+            EXPECT_EQ(answers[i].found, !failed);
+            EXPECT_EQ(answers[i].offline, failed);
+            if (failed) {
+                EXPECT_EQ(answers[i].text, *offline_meaning(words[i]));
+            }
+        }
+    }
+    // A server that closes the connection without a word.
+    HttpTestServer mute([](ServerConnection &, const ReceivedRequest &) {});
+    EXPECT_EQ(failure_texts(look_up_meanings({gbk("春")}, uncached(mute.url("")))),
+              std::vector<QString>{broken});
+}
+
+TEST(MeaningFailures, OfflineAndNoServiceGiveEveryWordItsOfflineEntry)
+{
+    const TemporaryUserFolders folders;
+    FakeDictionary dictionary;
+    MeaningOptions offline = uncached(dictionary.base_url());
+    offline.offline = true;
+    const MeaningOptions no_service = uncached("");
+    for (const MeaningOptions &options : {offline, no_service}) {
+        const std::vector<MeaningAnswer> answers = look_up_meanings({gbk("江"), gbk("abc")}, options);
+        EXPECT_EQ(answers[0].text, *offline_meaning(gbk("江")));
+        EXPECT_TRUE(answers[0].offline);
+        // Nothing known of it: the pinyin line of a word without an answer.
+        EXPECT_EQ(answers[1].text, gbk("【abc】【拼音】<br>"));
+        EXPECT_EQ(failure_texts(answers), std::vector<QString>(2, QStringLiteral("未查询词典服务（离线）")));
+    }
+    EXPECT_TRUE(dictionary.requests().empty());
+}
+
+TEST(MeaningFailures, RetryAsksOnlyTheFailedWordsAndAnAnswerReplacesTheOfflineEntry)
+{
+    const TemporaryUserFolders folders;
+    FakeDictionary dictionary;
+    const std::vector<std::string> words = {gbk("春天"), gbk("绿色"), gbk("江")};
+    dictionary.answer("绿色", {"500 Internal Server Error", "x", {}});
+    MeaningOptions options = uncached(dictionary.base_url());
+    options.cache_path = folders.cache() + QStringLiteral("/meanings.sqlite");
+    const std::vector<MeaningAnswer> first = look_up_meanings(words, options);
+    EXPECT_TRUE(first[1].offline);
+    EXPECT_EQ(dictionary.words_asked().size(), 3u);
+
+    dictionary.answer("绿色", {"200 OK", data_block_page("lǜ sè", {"像草的颜色"}), {}});
+    const std::vector<MeaningAnswer> second = retry_failed_lookups(words, first, options);
+    const std::vector<std::string> asked = dictionary.words_asked();
+    EXPECT_EQ(std::vector<std::string>(asked.begin() + 3, asked.end()), std::vector<std::string>{"绿色"});
+    EXPECT_TRUE(second[1].found);
+    EXPECT_FALSE(second[1].offline);
+    EXPECT_EQ(second[1].text, gbk("【绿色】【拼音】【\"lǜ sè\"】<br>\"像草的颜色\"<br>"));
+    EXPECT_EQ(second[0].text, first[0].text);
+    EXPECT_EQ(second[2].text, first[2].text);
+
+    // Failed lookups were not cached; the answer given on retry is.
+    MeaningOptions cache_only = options;
+    cache_only.offline = true;
+    EXPECT_EQ(look_up_meanings(words, cache_only)[1].text, second[1].text);
 }

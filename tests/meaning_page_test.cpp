@@ -46,7 +46,7 @@ MeaningTexts entries(int count, const std::string &definition = "\"释义。\"")
 {
     std::vector<MeaningAnswer> answers;
     for (int i = 1; i <= count; ++i)
-        answers.push_back({gbk("【字】【拼音】【\"zì\"】<br>") + definition + "<br>", true});
+        answers.push_back({gbk("【字】【拼音】【\"zì\"】<br>") + definition + "<br>", true, {}});
     return meaning_texts(answers);
 }
 

@@ -1,3 +1,4 @@
+#include "app/meaning_status.h"
 #include "app/notifier.h"
 #include "app/page_output.h"
 #include "app/picture_box.h"
@@ -9,14 +10,19 @@
 
 #include "common/fake_dictionary.h"
 #include "common/gbk.h"
+#include "common/user_folders.h"
 #include "common/wait_until.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -78,6 +84,7 @@ protected:
 
     QLabel *progress(PreviewWindow &window) { return window.findChild<QLabel *>(QStringLiteral("标签_查询进度")); }
 
+    TemporaryUserFolders folders_;
     FakeDictionary dictionary_;
     MeaningOptions options_;
     QTemporaryDir folder_;
@@ -105,8 +112,8 @@ TEST_F(MeaningPreview, PageTwoIsFilledInRowOrderAndFailuresAreCounted)
     EXPECT_FALSE(has_ink(page2, QRect(1796, 80 + 3 * 40, 1640, 2340 - 3 * 40))) << "nothing below word 11";
     EXPECT_FALSE(progress(*window)->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("打印预览"));
-    EXPECT_EQ(window->findChild<QStatusBar *>(QStringLiteral("状态栏"))->currentMessage(),
-              QStringLiteral("1 个字词未查到释义"));
+    EXPECT_EQ(window->meaning_status()->summary(),
+              QStringLiteral("1 个字词未查到释义：词典服务返回错误 500，已列出离线释义"));
     EXPECT_EQ(dictionary_.malformed_requests(), 0);
     EXPECT_EQ(dictionary_.requests().size(), 11u);
 
@@ -124,6 +131,11 @@ TEST_F(MeaningPreview, PageOneDoesNotWaitAndPageTwoOutputDoes)
     EXPECT_TRUE(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->picture() == meaning_page_background());
     EXPECT_TRUE(progress(*window)->isVisible());
     EXPECT_EQ(progress(*window)->text(), QStringLiteral("正在查询字词意思… 0/20"));
+    // The status line shows it too, where the user looks.
+    const auto *bar = window->findChild<QProgressBar *>(QStringLiteral("进度条_查询字词意思"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->text(), QStringLiteral("正在查询字词意思 0/20"));
 
     for (const QString &caption : {QStringLiteral("打印第二页"), QStringLiteral("打印两页"), QStringLiteral("导出PDF")}) {
         messages_.clear();
@@ -163,7 +175,7 @@ TEST_F(MeaningPreview, ClosingWhileLookupsStallCancelsThemAndLeavesNoThread)
         for (int round = 1; round <= 3; ++round) {
             auto window = open(20);
             if (round > 1) {  // closed at once in round 1, with requests waiting in the others
-                ASSERT_TRUE(wait_until([&] { return stalled->requests().size() >= asked + 10; }));
+                ASSERT_TRUE(wait_until([&] { return stalled->requests().size() >= asked + 20; }));
             }
             QElapsedTimer closing;
             closing.start();
@@ -173,7 +185,66 @@ TEST_F(MeaningPreview, ClosingWhileLookupsStallCancelsThemAndLeavesNoThread)
             QCoreApplication::processEvents();  // late reports find no window
             asked = stalled->requests().size();
         }
-        EXPECT_LE(asked, 30u) << "no new lookup once a window went";
+        EXPECT_LE(asked, 60u) << "no new lookup once a window went";  // a page's 20 words at once
     }  // the dictionary's own threads end with it
     EXPECT_TRUE(wait_until([&] { return thread_count() == before; })) << thread_count() << " threads, " << before << " before";
+}
+
+// With the service failing, page 2 still helps: offline entries, the reason in the theme's
+// readable colours, and a retry that asks for the failed words only.
+TEST_F(MeaningPreview, FailuresGiveOfflineEntriesTheReasonAndARetry)
+{
+    struct Case {
+        const char *name;
+        bool down;
+        std::chrono::milliseconds delay;
+        const char *summary;
+    };
+    const Case cases[] = {
+        {"down", true, 0ms, "3 个字词未查到释义：无法连接词典服务（连接被拒绝），已列出离线释义"},
+        {"slow past the deadline", false, 30s, "3 个字词未查到释义：词典服务无应答（超时），已列出离线释义"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDictionary slow;
+        slow.delay_all(c.delay);
+        QTcpServer probe;  // a loopback port where nothing listens once it is closed
+        probe.listen(QHostAddress::LocalHost);
+        const std::string closed = "http://127.0.0.1:" + std::to_string(probe.serverPort());
+        probe.close();
+        options_.service.base_url = c.down ? closed : slow.base_url();
+        options_.deadline_ms = 500;
+        const auto window = open(3);
+        ASSERT_TRUE(wait_until([&] { return !window->composing() && !window->meanings_pending(); }));
+        EXPECT_EQ(window->meaning_status()->summary(), QString::fromUtf8(c.summary));
+        EXPECT_TRUE(has_ink(window->page2_picture(), QRect(80, 80, 600, 120))) << "offline entries on page 2";
+        const auto *retry = window->findChild<QPushButton *>(QStringLiteral("按钮_重新查询"));
+        ASSERT_TRUE(retry);
+        EXPECT_TRUE(retry->isVisible());
+        const QStatusBar *line = window->status_line();
+        EXPECT_EQ(line->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
+        EXPECT_EQ(line->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+    }
+}
+
+TEST_F(MeaningPreview, RetryAsksOnlyTheFailedWordsAndRecomposesPageTwo)
+{
+    const std::string second = codec::gbk_to_utf8(codec::qstring_to_gbk(QStringLiteral("字2")));
+    dictionary_.answer(second, {"500 Internal Server Error", "", {}});
+    const auto window = open(3);
+    ASSERT_TRUE(wait_until([&] { return !window->composing() && !window->meanings_pending(); }));
+    const QImage before = window->page2_picture();
+    EXPECT_EQ(dictionary_.requests().size(), 3u);
+
+    dictionary_.answer(second, {"200 OK", data_block_page("zì", {"d"}), {}});
+    bool shown = false;
+    QObject::connect(window.get(), &PreviewWindow::page2_shown, [&shown] { shown = true; });
+    window->findChild<QPushButton *>(QStringLiteral("按钮_重新查询"))->click();
+    ASSERT_TRUE(wait_until([&] { return shown; }));
+    const std::vector<std::string> asked = dictionary_.words_asked();
+    EXPECT_EQ(std::vector<std::string>(asked.begin() + 3, asked.end()), std::vector<std::string>{second});
+    EXPECT_TRUE(window->meaning_status()->summary().isEmpty());
+    EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("按钮_重新查询"))->isVisible());
+    EXPECT_FALSE(window->page2_picture() == before);
+    EXPECT_TRUE(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->picture() == window->page2_picture());
 }

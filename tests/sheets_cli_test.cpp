@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -52,6 +53,9 @@ QProcessEnvironment tool_environment(const std::string &dictionary_url)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), tool_place().cache_home.path());
+    // Settings and pinyin corrections are looked for in folders of the test's own.
+    environment.insert(QStringLiteral("HOME"), tool_place().cache_home.filePath(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), tool_place().cache_home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("HEMO_DICTIONARY_URL"), QString::fromStdString(dictionary_url));
     return environment;
 }
@@ -346,13 +350,51 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
     EXPECT_TRUE(offline == online);
     EXPECT_EQ(int(tool_place().dictionary.requests().size()), asked);
 
-    // Words never looked up have no meaning offline, and the tool says so.
+    // Words never looked up get their offline entry, and the tool says so.
     const ToolRun unknown = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("日月"), QStringLiteral("--pdf"),
                                              dir.filePath(QStringLiteral("unknown.pdf")), QStringLiteral("--meanings"),
                                              QStringLiteral("--offline")},
                                             nullptr, {}, nowhere);
     EXPECT_EQ(unknown.exit_code, 0);
-    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("1 个字词未查到释义"))) << unknown.errors.toStdString();
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("1 个字词未查询词典服务（离线），已列出离线释义")))
+        << unknown.errors.toStdString();
+    const QString unknown_text = test::run_tool(QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), QStringLiteral("2"), dir.filePath(QStringLiteral("unknown.pdf")), QStringLiteral("-")});
+    EXPECT_TRUE(unknown_text.contains(QStringLiteral("（离线）"))) << unknown_text.toStdString();
+    EXPECT_TRUE(unknown_text.contains(QStringLiteral("组词"))) << unknown_text.toStdString();
+}
+
+// Without the dictionary the tool says why, and a service address that is no URL falls back to
+// the default service with a message (the run is offline, so nothing leaves the machine).
+TEST(SheetsCli, DictionaryFailuresAndBadAddressesAreExplained)
+{
+    QTemporaryDir dir;
+    QTcpServer probe;  // a loopback port where nothing listens once it is closed
+    probe.listen(QHostAddress::LocalHost);
+    const std::string closed = "http://127.0.0.1:" + std::to_string(probe.serverPort());
+    probe.close();
+    struct Case {
+        const char *name;
+        std::string url;
+        QStringList extra;
+        QString said;
+    };
+    const Case cases[] = {
+        {"refused", closed, {}, QStringLiteral("1 个字词未查到释义：无法连接词典服务（连接被拒绝），已列出离线释义")},
+        {"no URL", "hanyu", {QStringLiteral("--offline")},
+         QStringLiteral("HEMO_DICTIONARY_URL: \"hanyu\" is not a base URL (http or https, host, optional port), so the "
+                        "default dictionary service is used")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = run_sheets_tool(QStringList{QStringLiteral("--words"), QStringLiteral("春天"),
+                                                        QStringLiteral("--meanings"), QStringLiteral("--pdf"),
+                                                        dir.filePath(QStringLiteral("o.pdf"))} +
+                                                c.extra,
+                                            nullptr, {}, c.url);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
+    }
 }
 
 TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)

@@ -1,0 +1,131 @@
+// The offline entry of page 2, the reasons the status line gives for words without an answer,
+// and the one-line summary of a page's lookups.
+
+#include "meaning/common_words.h"
+#include "meaning/lookup_summary.h"
+#include "meaning/offline_entry.h"
+
+#include "common/gbk.h"
+#include "common/user_folders.h"
+#include "support/text/codec.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace hemo;
+using namespace hemo::test;
+
+namespace {
+
+// The entry as UTF-8 lines, without their "<br>".
+QStringList entry_lines(const char *word)
+{
+    const std::optional<std::string> entry = offline_meaning(gbk(word));
+    if (!entry)
+        return {};
+    QStringList lines = codec::gbk_to_qstring(*entry).split(QStringLiteral("<br>"));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
+}
+
+}  // namespace
+
+TEST(OfflineEntry, GivesPinyinRadicalStrokesStructureAndCommonWords)
+{
+    const TemporaryUserFolders folders;  // pinyin corrections are looked for in a home of its own
+    struct Case {
+        const char *word;
+        QStringList lines;
+    };
+    const QString mark = QStringLiteral("<font size=4 color=#808080>（离线）</font>");
+    const Case cases[] = {
+        {"春", {QStringLiteral("【春】【拼音】【chūn】") + mark,
+                QStringLiteral("【春】部首 日 · 9 画 · 上下结构 · 组词 春秋 春天 青春 春季 新春")}},
+        // The word itself is no example of its own characters.
+        {"绿色", {QStringLiteral("【绿色】【拼音】【lǜ sè】") + mark,
+                  QStringLiteral("【绿】部首 纟 · 11 画 · 左右结构 · 组词 绿化 常绿 绿豆 绿洲 碧绿"),
+                  QStringLiteral("【色】部首 色 · 6 画 · 上下结构 · 组词 特色 红色 脸色 色彩 颜色")}},
+        {"江", {QStringLiteral("【江】【拼音】【jiāng】") + mark,
+                QStringLiteral("【江】部首 氵 · 6 画 · 左右结构 · 组词 江湖 江山 江水 江面 江河")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(entry_lines(c.word), c.lines);
+    }
+    // Nothing the shipped data knows: no entry, the caller keeps the pinyin line.
+    EXPECT_FALSE(offline_meaning("abc"));
+    EXPECT_FALSE(offline_meaning(""));
+}
+
+TEST(OfflineEntry, CommonWordsAreRankedAndHoldTheirCharacter)
+{
+    for (const char32_t character : {U'春', U'水', U'的', U'学', U'绿'}) {
+        const QStringList words = common_words(character);
+        SCOPED_TRACE(QString::fromUcs4(&character, 1).toStdString());
+        ASSERT_GE(words.size(), 5);
+        for (const QString &word : words) {
+            EXPECT_TRUE(word.contains(QString::fromUcs4(&character, 1))) << word.toStdString();
+            EXPECT_GE(word.size(), 2);
+            EXPECT_FALSE(codec::qstring_to_gbk(word).empty());
+        }
+    }
+    // Most frequent first: 天 is far more often 今天 than 几天.
+    const QStringList tian = common_words(U'天');
+    EXPECT_LT(tian.indexOf(QStringLiteral("今天")), tian.indexOf(QStringLiteral("几天")));
+    EXPECT_TRUE(common_words(U'a').isEmpty());
+}
+
+TEST(LookupFailure, StatusTextsSayWhyInPlainWords)
+{
+    struct Case {
+        LookupOutcome outcome;
+        const char *text;
+        bool retry;
+    };
+    const Case cases[] = {
+        {{LookupFailure::network, NetworkCause::refused}, "无法连接词典服务（连接被拒绝）", true},
+        {{LookupFailure::network, NetworkCause::unresolved}, "无法连接词典服务（找不到服务器）", true},
+        {{LookupFailure::network, NetworkCause::unreachable}, "无法连接词典服务（网络不通）", true},
+        {{LookupFailure::network, NetworkCause::timed_out}, "词典服务无应答（超时）", true},
+        {{LookupFailure::network, NetworkCause::certificate}, "无法连接词典服务（安全证书无效）", true},
+        {{LookupFailure::timed_out}, "词典服务无应答（超时）", true},
+        {{LookupFailure::http_error, NetworkCause::none, 500}, "词典服务返回错误 500", true},
+        {{LookupFailure::empty}, "词典服务返回了空白页", true},
+        {{LookupFailure::not_asked}, "未查询词典服务（离线）", false},
+        {{LookupFailure::cancelled}, "", false},
+        {{}, "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(lookup_failure_text(c.outcome), QString::fromUtf8(c.text));
+        EXPECT_EQ(worth_retrying(c.outcome), c.retry);
+    }
+}
+
+TEST(LookupSummary, CountsTheFailedWordsAndGivesTheCommonestReason)
+{
+    const MeaningAnswer answered{"a", true, {}};
+    const MeaningAnswer refused{"r", false, {LookupFailure::network, NetworkCause::refused}, true};
+    const MeaningAnswer error500{"e", false, {LookupFailure::http_error, NetworkCause::none, 500}, true};
+    const MeaningAnswer late{"t", false, {LookupFailure::timed_out}, false};
+    const MeaningAnswer offline{"o", false, {LookupFailure::not_asked}, true};
+    struct Case {
+        std::vector<MeaningAnswer> answers;
+        const char *summary;
+        bool retry;
+    };
+    const Case cases[] = {
+        {{answered, answered}, "", false},
+        {{answered, refused, refused}, "2 个字词未查到释义：无法连接词典服务（连接被拒绝），已列出离线释义", true},
+        {{error500, refused, refused}, "3 个字词未查到释义：无法连接词典服务（连接被拒绝），已列出离线释义", true},
+        {{late}, "1 个字词未查到释义：词典服务无应答（超时）", true},
+        {{offline, offline, answered}, "2 个字词未查询词典服务（离线），已列出离线释义", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.summary);
+        EXPECT_EQ(lookup_summary(c.answers), QString::fromUtf8(c.summary));
+        EXPECT_EQ(some_worth_retrying(c.answers), c.retry);
+    }
+}
