@@ -66,6 +66,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.offline;
     if (name == QStringLiteral("--print-pinyin"))
         return &options.print_pinyin;
+    if (name == QStringLiteral("--print-strokes"))
+        return &options.print_strokes;
     return nullptr;
 }
 
@@ -109,6 +111,8 @@ ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
             options.tracing = false;
         } else if (name == QStringLiteral("--no-pinyin") && !inline_value) {
             options.show_pinyin = false;
+        } else if (name == QStringLiteral("--strokes") && !inline_value) {
+            options.kind = SheetKind::strokes;
         } else {
             return usage_error(QStringLiteral("unknown argument: %1").arg(arguments[i]));
         }
@@ -144,7 +148,9 @@ QString sheets_usage()
         "  --dictation-repeat N       readings of each word, 1 to 20 (default 2)\n"
         "  --dictation-pause SECONDS  silence between words, 0 to 600 (default 5)\n"
         "  --dictation-speed N        1 (slowest, default) to 5\n"
+        "  --strokes          the 笔顺 sheet: each character built up stroke by stroke\n"
         "  --print-pinyin     print each word and its pinyin (word<TAB>pinyin), make no sheets\n"
+        "  --print-strokes    print each character's stroke count, radical and stroke names, make no sheets\n"
         "  --help             show this text\n"
         "\n"
         "Exit status: 0 done, 1 something could not be done, 2 wrong command line.\n");

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of hemo-sheets, the batch tool that composes copybook sheets without a window.
 
+#include "copybook/sheet_kind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,9 @@ struct SheetsOptions {
     bool offline = false;  // --offline: meanings from the cache only, no network
     bool help = false;
     bool print_pinyin = false;  // --print-pinyin: "word<TAB>pinyin" lines on stdout, no pages
+    // --print-strokes: "character<TAB>strokes<TAB>radical<TAB>stroke names" lines, no pages
+    bool print_strokes = false;
+    SheetKind kind = SheetKind::trace;  // --strokes: the 笔顺 sheet
     // --dictation-audio: write the word-by-word dictation there as WAV (local voice); the
     // sheets are then made only when --pdf or --png-dir asks for them too.
     QString dictation_audio;
