@@ -5,6 +5,7 @@
 #include "app/preview_window.h"
 #include "app/word_list_source.h"
 #include "app/print_text_box.h"
+#include "app/stroke_order_panel.h"
 #include "app/word_list_filter.h"
 #include "wordlist/word_list_loader.h"
 #include "wordlist/word_list_model.h"
@@ -93,7 +94,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::pick_word()
 {
-    print_text_->append_words({current_word()});
+    const QString word = current_word();
+    print_text_->append_words({word});
+    // The 笔顺 tab shows the word's first character, ready when the user turns to it.
+    if (!word.isEmpty())
+        stroke_panel_->show_word(word);
 }
 
 void MainWindow::clear_print_text()

@@ -31,6 +31,7 @@ namespace hemo {
 
 class DictationPanel;
 class SpeechEngine;
+class StrokeOrderPanel;
 class PrintTextBox;
 class TabPageGeometry;
 class WordListFilter;
@@ -82,6 +83,7 @@ private:
     QCheckBox *make_check_box(QWidget *group, const QString &name, const QString &caption, const QRect &rect);
     QAbstractButton *make_hidden_print_button(QWidget *group);
     void make_dictation_page(QWidget *page);
+    void make_stroke_order_page(QWidget *page);
 
     QString current_word() const;
     void request_dictation();
@@ -108,6 +110,7 @@ private:
     std::shared_ptr<const SpeechEngine> speech_engine_;
     QAction *dictation_action_ = nullptr;
     DictationPanel *dictation_panel_ = nullptr;
+    StrokeOrderPanel *stroke_panel_ = nullptr;
 };
 
 }  // namespace hemo

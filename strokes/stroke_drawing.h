@@ -24,4 +24,18 @@ QRectF em_box_of_text_cell(QPointF cell, qreal ascent, qreal pixel_size);
 void paint_strokes_up_to(QPainter &painter, const CharacterStrokes &strokes, const QTransform &transform,
                          int count, QColor done, QColor current);
 
+// How a frame of the stroke animation looks.
+struct StrokeFrameStyle {
+    QColor guide{225, 225, 225}; // the strokes still to come, faint, so the child sees the whole
+    QColor ink{Qt::black};
+    QColor radical{200, 30, 30};
+    bool highlight_radical = false; // the radical's strokes (where the data names them) in `radical`
+};
+
+// One frame of the animation: every stroke in `guide`, the first `done` whole in ink, and stroke
+// `done` + 1 revealed along its median up to `progress` (0 to 1) by a growing mask, as a brush
+// would draw it.
+void paint_stroke_frame(QPainter &painter, const CharacterStrokes &strokes, const QTransform &transform,
+                        int done, qreal progress, const StrokeFrameStyle &style);
+
 } // namespace hemo

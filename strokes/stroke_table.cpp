@@ -12,6 +12,8 @@ namespace {
 
 constexpr int index_entry_size = 8;
 constexpr uchar no_name = 255;
+// Version 2 added each character's radical strokes; a table of another layout is not read.
+constexpr quint16 table_version = 2;
 
 // Reads the table's variable-length numbers, never past its end.
 class Reader {
@@ -99,7 +101,8 @@ std::unique_ptr<StrokeTable> StrokeTable::open(const QString &path)
         return nullptr;
     table->size_ = table->file_.size();
     table->bytes_ = table->file_.map(0, table->size_);
-    if (!table->bytes_ || table->size_ < 12 || std::memcmp(table->bytes_, "HMSO", 4) != 0)
+    if (!table->bytes_ || table->size_ < 12 || std::memcmp(table->bytes_, "HMSO", 4) != 0
+        || qFromLittleEndian<quint16>(table->bytes_ + 4) != table_version)
         return nullptr;
     Reader reader(table->bytes_ + 8, table->bytes_ + table->size_);
     const uint name_count = qFromLittleEndian<quint16>(table->bytes_ + 6);
@@ -157,6 +160,10 @@ std::optional<CharacterStrokes> StrokeTable::strokes(char32_t character) const
         const uint name = reader.byte();
         strokes.names << (name != no_name && name < uint(names_.size()) ? names_[int(name)] : QString());
     }
+    const uint radical_count = reader.byte();
+    for (uint i = 0; i < radical_count; ++i)
+        if (const uint index = reader.byte(); index < count)
+            strokes.radical_strokes.push_back(int(index));
     for (uint i = 0; i < count; ++i)
         strokes.outlines.push_back(read_outline(reader));
     for (uint i = 0; i < count; ++i) {

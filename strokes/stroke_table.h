@@ -23,6 +23,9 @@ struct CharacterStrokes {
     std::vector<QPainterPath> outlines;
     std::vector<QPolygonF> medians;
     QStringList names; // one a stroke; empty where the data names none
+    // The indexes of the strokes that form the radical, in writing order; empty where the data
+    // does not say (as for a character that is its own radical, such as 火).
+    std::vector<int> radical_strokes;
 
     int count() const { return int(outlines.size()); }
 };

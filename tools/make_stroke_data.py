@@ -19,7 +19,9 @@
 The table, little-endian, ordered by code point so every run gives the same bytes:
   "HMSO" u16 version, u16 name count, names (u8 length, UTF-8), u32 character count,
   index (u32 code point, u32 offset from the file's start) per character, then per character:
-  u8 stroke count; per stroke u8 name index (255: none); per stroke its outline: varint command
+  u8 stroke count; per stroke u8 name index (255: none); u8 count of the strokes that form the
+  radical, their indexes (u8, in writing order; 0 where the data does not say); per stroke its
+  outline: varint command
   count, the commands' kinds two bits each (M L Q C, low bits first; every outline is closed),
   the points as zigzag varint differences from the previous point; per stroke its median:
   varint point count, points likewise. The first point of a character differs from (0, 0).
@@ -95,9 +97,10 @@ class PointWriter:
         return data
 
 
-def encode_character(outlines, medians, name_indexes):
+def encode_character(outlines, medians, name_indexes, radical_strokes):
     out = bytearray([len(outlines)])
     out += bytes(name_indexes)
+    out += bytes([len(radical_strokes)]) + bytes(radical_strokes)
     points = PointWriter()
     for commands in outlines:
         out += varint(len(commands))
@@ -193,16 +196,19 @@ def main():
             outlines = [parse_path(text) for text in data["strokes"]]
             medians = data["medians"]
             names = settle_names(character, medians, orders, cnchar_names, report)
+            # The strokes that form the radical (radStrokes), where the data says.
+            radical = data.get("radStrokes") or []
             if character in corrections:
                 order, names = corrections.pop(character)
                 outlines, medians = [outlines[i] for i in order], [medians[i] for i in order]
-            records[ord(character)] = (outlines, medians, names)
+                radical = [order.index(i) for i in radical]
+            records[ord(character)] = (outlines, medians, names, sorted(radical))
     if corrections:
         sys.exit(f"corrections for characters the data lacks: {''.join(corrections)}")
 
-    all_names = sorted({name for _, _, names in records.values() for name in names if name})
+    all_names = sorted({name for _, _, names, _ in records.values() for name in names if name})
     name_index = {name: index for index, name in enumerate(all_names)}
-    header = b"HMSO" + struct.pack("<HH", 1, len(all_names))
+    header = b"HMSO" + struct.pack("<HH", 2, len(all_names))
     for name in all_names:
         encoded = name.encode("utf-8")
         header += bytes([len(encoded)]) + encoded
@@ -210,9 +216,9 @@ def main():
     offset = len(header) + 8 * len(records)
     index, body = bytearray(), bytearray()
     for code in sorted(records):
-        outlines, medians, names = records[code]
+        outlines, medians, names, radical = records[code]
         index += struct.pack("<II", code, offset + len(body))
-        body += encode_character(outlines, medians, [name_index.get(name, 255) for name in names])
+        body += encode_character(outlines, medians, [name_index.get(name, 255) for name in names], radical)
     (arguments.output_dir / "stroke_order.bin").write_bytes(header + index + body)
 
     level1 = read_level1(UNIHAN_MAPPINGS)
