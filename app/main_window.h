@@ -9,6 +9,7 @@
 #include "app/preview_window.h"
 #include "config/folders.h"
 #include "copybook/print_request.h"
+#include "copybook/sheet_kind.h"
 #include "config/settings.h"
 #include "meaning/meaning_source.h"
 
@@ -86,6 +87,7 @@ private:
     void make_stroke_order_page(QWidget *page);
 
     QString current_word() const;
+    SheetKind sheet_kind() const;
     void request_dictation();
     PrintRequest with_options(PrintRequest request) const;
     void show_preview(PrintRequest request);

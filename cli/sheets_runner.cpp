@@ -208,8 +208,7 @@ void report_characters_without_strokes(const std::vector<std::string> &words, QT
 {
     const std::vector<QString> missing = characters_without_stroke_data(words);
     if (!missing.empty())
-        errors << QStringLiteral("以下字没有笔顺数据，只印出字形：%1\n")
-                      .arg(QStringList(missing.begin(), missing.end()).join(u'、'));
+        errors << without_stroke_data_message(missing) << QLatin1Char('\n');
 }
 
 std::optional<SheetsWords> read_words(const SheetsOptions &options)

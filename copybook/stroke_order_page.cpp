@@ -211,6 +211,12 @@ std::vector<QString> characters_without_stroke_data(const std::vector<std::strin
     return missing;
 }
 
+QString without_stroke_data_message(const std::vector<QString> &characters)
+{
+    return QStringLiteral("以下字没有笔顺数据，只印出字形：%1")
+        .arg(QStringList(characters.begin(), characters.end()).join(u'、'));
+}
+
 int stroke_order_page_count(const CopybookInput &input)
 {
     const size_t rows = sheet_rows(input.words).size();

@@ -25,6 +25,9 @@ std::vector<QString> stroke_sheet_characters(const std::vector<std::string> &wor
 // Those of them the stroke data lacks (their rows show the character and "无笔顺数据").
 std::vector<QString> characters_without_stroke_data(const std::vector<std::string> &words);
 
+// What both front ends tell the user of those characters before a 笔顺 sheet is made.
+QString without_stroke_data_message(const std::vector<QString> &characters);
+
 // How many pages the words' characters fill (20 rows a page), at least one.
 int stroke_order_page_count(const CopybookInput &input);
 
