@@ -196,8 +196,12 @@ void add_meanings(std::vector<SheetRequest> &sheets, MeaningOptions source, bool
 // before any work, so nothing is composed in vain and no broken file is ever written.
 QString vector_size_refusal(const std::vector<SheetRequest> &sheets, const SheetsOptions &options)
 {
-    const std::int64_t pages = std::int64_t(sheets.size()) * (options.lookup_meanings ? 2 : 1);
-    if (options.raster || pages <= vector_pdf_page_limit)
+    if (options.raster)
+        return {};
+    std::int64_t pages = 0;
+    for (const SheetRequest &sheet : sheets)
+        pages += sheet_page_count(sheet);
+    if (pages <= vector_pdf_page_limit)
         return {};
     return QStringLiteral("导出PDF失败：%1页超出矢量PDF的上限（%2页）；请分成几次生成，或用 --raster。")
         .arg(pages)

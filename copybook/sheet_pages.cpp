@@ -80,6 +80,13 @@ std::vector<QImage> RasterSheetCanvas::compose(const SheetRequest &request)
     return pages;
 }
 
+int sheet_page_count(const SheetRequest &request)
+{
+    const int first_pages =
+        request.kind == SheetKind::strokes ? stroke_order_page_count(copybook_input(request)) : 1;
+    return first_pages + (request.lookup_meanings ? 1 : 0);
+}
+
 std::vector<PagePainting> sheet_vector_pages(const SheetRequest &request)
 {
     std::vector<PagePainting> pages;

@@ -45,6 +45,14 @@ std::shared_ptr<const CharacterStrokes> strokes_of(const QString &character)
     return strokes ? std::make_shared<const CharacterStrokes>(std::move(*strokes)) : nullptr;
 }
 
+// The rows a character of `strokes` strokes takes, as sheet_rows lays them out: steps in the
+// first row's cells after the whole character, then in whole rows.
+int rows_of(int strokes)
+{
+    const int later_steps = std::max(0, strokes - step_cells_first_row);
+    return 1 + (later_steps + copybook_cells_per_row - 1) / copybook_cells_per_row;
+}
+
 std::vector<SheetRow> sheet_rows(const std::vector<std::string> &words)
 {
     std::vector<SheetRow> rows;
@@ -219,7 +227,11 @@ QString without_stroke_data_message(const std::vector<QString> &characters)
 
 int stroke_order_page_count(const CopybookInput &input)
 {
-    const size_t rows = sheet_rows(input.words).size();
+    // Counted from the stroke counts alone: asked for every sheet before any is made.
+    const StrokeTable *table = shipped_stroke_table();
+    size_t rows = 0;
+    for (const QString &character : stroke_sheet_characters(input.words))
+        rows += size_t(rows_of(table ? table->stroke_count(code_of(character)) : 0));
     return std::max(1, int((rows + copybook_rows - 1) / copybook_rows));
 }
 

@@ -148,6 +148,12 @@ bool StrokeTable::contains(char32_t character) const
     return record(character) != nullptr;
 }
 
+int StrokeTable::stroke_count(char32_t character) const
+{
+    const uchar *at = record(character);
+    return at && at < bytes_ + size_ ? *at : 0;
+}
+
 std::optional<CharacterStrokes> StrokeTable::strokes(char32_t character) const
 {
     const uchar *at = record(character);

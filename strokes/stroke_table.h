@@ -38,6 +38,8 @@ public:
     // One character's strokes; nothing when the table lacks it. Safe from any thread.
     std::optional<CharacterStrokes> strokes(char32_t character) const;
     bool contains(char32_t character) const;
+    // How many strokes the character has, without decoding them; 0 when the table lacks it.
+    int stroke_count(char32_t character) const;
     size_t size() const { return count_; }
 
 private:

@@ -5,6 +5,7 @@
 #include "copybook/copybook_anchors.h"
 #include "copybook/copybook_page.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/sheet_pages.h"
 #include "copybook/stroke_order_page.h"
 #include "strokes/character_facts.h"
 #include "strokes/stroke_table.h"
@@ -205,6 +206,37 @@ TEST(StrokeSheet, MoreThanElevenStrokesGoOnInTheNextRow)
     EXPECT_EQ(cell_ink(page, 1, 2).size() > 0, true); // a tracing copy
     EXPECT_FALSE(cell_ink(page, 2, 0).empty());       // 天 starts the third row
     EXPECT_EQ(stroke_order_page_count(stroke_input(u"鼠,天")), 1);
+}
+
+struct PageCountCase {
+    const char16_t *words;
+    SheetKind kind;
+    bool meanings;
+    int pages;
+};
+
+// A sheet's pages, counted before any is made (hemo-sheets weighs a vector PDF by them): a 笔顺
+// sheet has a row per character, two for 12 to 23 strokes, three for 24 to 35 (囔 has 25).
+TEST(StrokeSheet, PageCountFollowsTheRowsOfTheCharacters)
+{
+    const char16_t *twenty_rows = u"赢,鼠,餐,燕,鹰,器,警,戴,藏,蜜"; // 13 to 19 strokes each
+    for (const PageCountCase &c :
+         {PageCountCase{twenty_rows, SheetKind::strokes, false, 1},
+          PageCountCase{twenty_rows, SheetKind::strokes, true, 2},
+          PageCountCase{u"赢,鼠,餐,燕,鹰,器,警,戴,藏,蜜,一", SheetKind::strokes, false, 2},
+          PageCountCase{u"赢,鼠,餐,燕,鹰,器,警,戴,藏,蜜,蜜", SheetKind::strokes, false, 1},
+          PageCountCase{u"赢鼠餐燕鹰器警戴,囔", SheetKind::strokes, false, 1},
+          PageCountCase{u"赢鼠餐燕鹰器警戴藏,囔", SheetKind::strokes, false, 2},
+          PageCountCase{twenty_rows, SheetKind::trace, false, 1},
+          PageCountCase{twenty_rows, SheetKind::trace, true, 2}}) {
+        SheetRequest request;
+        request.words = stroke_input(c.words).words;
+        request.kind = c.kind;
+        request.lookup_meanings = c.meanings;
+        EXPECT_EQ(sheet_page_count(request), c.pages) << QString::fromUtf16(c.words).toStdString();
+        EXPECT_EQ(int(sheet_vector_pages(request).size()), c.pages)
+            << QString::fromUtf16(c.words).toStdString();
+    }
 }
 
 // The vector painting (as a PDF gets it) puts the same strokes in the same places.
