@@ -57,8 +57,12 @@ StrokeOrderPanel::StrokeOrderPanel(QWidget *parent) : QWidget(parent)
     stroke_ = make_label(this, QStringLiteral("标签_当前笔画"));
     names_ = make_label(this, QStringLiteral("标签_笔画名称"));
     QFont large = stroke_->font();
-    large.setPixelSize(20);
+    large.setPixelSize(22);
     stroke_->setFont(large);
+    QFont medium = facts_->font();
+    medium.setPixelSize(15);
+    facts_->setFont(medium);
+    names_->setFont(medium);
     side->addWidget(facts_);
     side->addWidget(stroke_);
     side->addWidget(names_);
