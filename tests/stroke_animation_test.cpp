@@ -130,8 +130,9 @@ TEST(StrokeAnimation, FrameRevealsTheStrokeAlongItsMedian)
     EXPECT_LT(ink_count(half), ink_count(whole));
     for (int y = 0; y < half.height(); ++y)
         for (int x = 0; x < half.width(); ++x)
-            if (qGray(half.pixel(x, y)) < 60)
+            if (qGray(half.pixel(x, y)) < 60) {
                 ASSERT_LT(qGray(whole.pixel(x, y)), 128) << x << "," << y;
+            }
 }
 
 // 江's radical 氵 is its first three strokes, as the data says; 火 is its own radical and the
