@@ -21,6 +21,17 @@ public:
     Reader(const uchar *at, const uchar *end) : at_(at), end_(end) {}
 
     bool ok() const { return ok_; }
+    const uchar *position() const { return at_; }
+
+    void skip(uint bytes)
+    {
+        if (bytes > uint(end_ - at_)) {
+            ok_ = false;
+            at_ = end_;
+        } else {
+            at_ += bytes;
+        }
+    }
 
     uint byte()
     {
@@ -64,16 +75,16 @@ private:
 QPainterPath read_outline(Reader &reader)
 {
     const uint commands = reader.varint();
-    std::vector<uint> kinds;
-    for (uint packed = 0; packed < (commands + 3) / 4 && reader.ok(); ++packed) {
-        const uint bits = reader.byte();
-        for (int slot = 0; slot < 4 && kinds.size() < commands; ++slot)
-            kinds.push_back((bits >> (2 * slot)) & 3);
-    }
+    // The command kinds, two bits each, stand before the points; each is read as its points are.
+    const uchar *kinds = reader.position();
+    reader.skip((commands + 3) / 4);
     QPainterPath path;
-    for (uint kind : kinds) {
+    // Curves take three elements each; reserving saves the path's repeated growth.
+    path.reserve(int(std::min<uint>(commands, 4096)) * 3);
+    for (uint index = 0; index < commands; ++index) {
         if (!reader.ok())
             break;
+        const uint kind = (kinds[index / 4] >> (2 * (index % 4))) & 3;
         if (kind == 0) {
             path.moveTo(reader.point());
         } else if (kind == 1) {
