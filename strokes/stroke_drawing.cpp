@@ -53,8 +53,8 @@ QPainterPath median_part(const QPolygonF &median, qreal fraction)
 
 bool in_radical(const CharacterStrokes &strokes, int stroke)
 {
-    return std::find(strokes.radical_strokes.begin(), strokes.radical_strokes.end(), stroke)
-           != strokes.radical_strokes.end();
+    return std::find(strokes.radical_strokes.begin(), strokes.radical_strokes.end(), stroke) !=
+           strokes.radical_strokes.end();
 }
 
 } // namespace

@@ -112,8 +112,8 @@ std::unique_ptr<StrokeTable> StrokeTable::open(const QString &path)
         return nullptr;
     table->size_ = table->file_.size();
     table->bytes_ = table->file_.map(0, table->size_);
-    if (!table->bytes_ || table->size_ < 12 || std::memcmp(table->bytes_, "HMSO", 4) != 0
-        || qFromLittleEndian<quint16>(table->bytes_ + 4) != table_version)
+    if (!table->bytes_ || table->size_ < 12 || std::memcmp(table->bytes_, "HMSO", 4) != 0 ||
+        qFromLittleEndian<quint16>(table->bytes_ + 4) != table_version)
         return nullptr;
     Reader reader(table->bytes_ + 8, table->bytes_ + table->size_);
     const uint name_count = qFromLittleEndian<quint16>(table->bytes_ + 6);
