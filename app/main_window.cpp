@@ -5,9 +5,12 @@
 #include "app/preview_window.h"
 #include "app/word_list_source.h"
 #include "app/print_text_box.h"
+#include "app/sheet_warnings.h"
+#include "app/stroke_order_panel.h"
 #include "app/word_list_filter.h"
 #include "wordlist/word_list_loader.h"
 #include "wordlist/word_list_model.h"
+#include "copybook/stroke_order_page.h"
 #include "copybook/unprintable_characters.h"
 #include "support/text/codec.h"
 
@@ -93,7 +96,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::pick_word()
 {
-    print_text_->append_words({current_word()});
+    const QString word = current_word();
+    print_text_->append_words({word});
+    // The 笔顺 tab shows the word's first character, ready when the user turns to it.
+    if (!word.isEmpty())
+        stroke_panel_->show_word(word);
 }
 
 void MainWindow::clear_print_text()
@@ -112,13 +119,24 @@ void MainWindow::start_print_preview()
         notifier_.notify(QStringLiteral("无打印文本！"));
         return;
     }
-    // They would print as "?" unannounced; the user may go on or go back and change the text.
-    if (const QString unprintable = unprintable_characters(typed); !unprintable.isEmpty()) {
-        notifier_.ask(unprintable_message(unprintable), QStringLiteral("继续"),
+    // They would print as "?", or without their strokes, unannounced; the user may go on or go
+    // back and change the text.
+    QStringList warnings;
+    if (const QString unprintable = unprintable_characters(typed); !unprintable.isEmpty())
+        warnings << unprintable_message(unprintable);
+    if (const auto missing = characters_to_list(sheet_kind(), request->print_words); !missing.empty())
+        warnings << without_stroke_data_message(missing);
+    if (!warnings.isEmpty()) {
+        notifier_.ask(warnings.join(u'\n'), QStringLiteral("继续"),
                       [this, request = *request] { show_preview(request); });
         return;
     }
     show_preview(std::move(*request));
+}
+
+SheetKind MainWindow::sheet_kind() const
+{
+    return sheet_kind_controls_->kind();
 }
 
 void MainWindow::show_preview(PrintRequest request)

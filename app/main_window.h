@@ -10,6 +10,7 @@
 #include "app/sheet_kind_controls.h"
 #include "config/folders.h"
 #include "copybook/print_request.h"
+#include "copybook/sheet_kind.h"
 #include "config/settings.h"
 #include "meaning/meaning_source.h"
 
@@ -32,6 +33,7 @@ namespace hemo {
 
 class DictationPanel;
 class SpeechEngine;
+class StrokeOrderPanel;
 class PrintTextBox;
 class TabPageGeometry;
 class WordListFilter;
@@ -83,8 +85,10 @@ private:
     QCheckBox *make_check_box(QWidget *group, const QString &name, const QString &caption, const QRect &rect);
     QAbstractButton *make_hidden_print_button(QWidget *group);
     void make_dictation_page(QWidget *page);
+    void make_stroke_order_page(QWidget *page);
 
     QString current_word() const;
+    SheetKind sheet_kind() const;
     void request_dictation();
     PrintRequest with_options(PrintRequest request) const;
     void show_preview(PrintRequest request);
@@ -110,6 +114,7 @@ private:
     std::shared_ptr<const SpeechEngine> speech_engine_;
     QAction *dictation_action_ = nullptr;
     DictationPanel *dictation_panel_ = nullptr;
+    StrokeOrderPanel *stroke_panel_ = nullptr;
 };
 
 }  // namespace hemo

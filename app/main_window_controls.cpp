@@ -56,10 +56,13 @@ QTabWidget *MainWindow::make_tabs()
     tab_geometry_ = new TabPageGeometry(tabs);
     auto *copybook = new QWidget;
     auto *dictation = new QWidget;
+    auto *strokes = new QWidget;
     tabs->addTab(copybook, QStringLiteral("字帖"));
     tabs->addTab(dictation, QStringLiteral("听写"));
+    tabs->addTab(strokes, QStringLiteral("笔顺"));
     make_copybook_page(copybook);
     make_dictation_page(dictation);
+    make_stroke_order_page(strokes);
     tabs->setCurrentIndex(0);
     return tabs;
 }

@@ -1,9 +1,21 @@
 #include "app/page_composer.h"
 
+#include "copybook/stroke_order_page.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
 namespace hemo {
+namespace {
+
+// The preview shows one page of a sheet; a 笔顺 sheet whose characters fill more rows than one
+// page holds is shown, printed and exported with its first page, as the caption says.
+ComposedPage first_stroke_order_page(const CopybookInput &input)
+{
+    return {compose_stroke_order_picture(input, 0), stroke_order_page_count(input) > 1, true};
+}
+
+}  // namespace
 
 PageComposer::~PageComposer()
 {
@@ -17,7 +29,8 @@ void PageComposer::start(CopybookInput input, QObject *receiver, std::function<v
     running_ = true;
     worker_ = std::thread([this, input = std::move(input), receiver = QPointer<QObject>(receiver),
                            done = std::move(done)]() mutable {
-        ComposedPage page = compose_copybook_page(input, &stop_);
+        ComposedPage page = input.kind == SheetKind::strokes ? first_stroke_order_page(input)
+                                                             : compose_copybook_page(input, &stop_);
         if (!page.complete)
             return;
         // The application object outlives every window; `receiver` is tested on its thread. The

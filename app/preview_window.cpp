@@ -7,6 +7,7 @@
 #include "app/preview_icons.h"
 #include "app/preview_scroll_bar.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/stroke_order_page.h"
 #include "meaning/lookup_summary.h"
 #include "meaning/meaning_source.h"
 
@@ -66,9 +67,9 @@ PreviewWindow::PreviewWindow(PrintRequest request, QWidget *main_window, Preview
     : request_(std::move(request)), main_window_(main_window), session_(session ? *session : own_session_)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Only the first 20 words fit on the page; the caption says so before drawing starts.
-    setWindowTitle(request_.print_words.size() > copybook_word_limit ? QStringLiteral("打印预览  --  只生成前20个字词！")
-                                                                     : QStringLiteral("打印预览"));
+    // Only the first 20 words fit on the page, and only one page of a 笔顺 sheet is shown; the
+    // caption says so before drawing starts.
+    setWindowTitle(preview_caption());
     setAutoFillBackground(true);
     QPalette dark_grey = palette();
     dark_grey.setColor(QPalette::Window, QColor(96, 96, 96));
@@ -345,6 +346,15 @@ void PreviewWindow::moveEvent(QMoveEvent *event)
 {
     layout_scroll_bars();
     QWidget::moveEvent(event);
+}
+
+QString PreviewWindow::preview_caption() const
+{
+    if (request_.print_words.size() > copybook_word_limit)
+        return QStringLiteral("打印预览  --  只生成前20个字词！");
+    if (request_.kind == SheetKind::strokes && stroke_order_page_count(copybook_input(false)) > 1)
+        return QStringLiteral("打印预览  --  笔顺只生成第1页！");
+    return QStringLiteral("打印预览");
 }
 
 CopybookInput PreviewWindow::copybook_input(bool answer_key) const

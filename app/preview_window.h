@@ -93,6 +93,7 @@ private:
     void show_composed_page(ComposedPage page);
     bool has_answer_key() const { return sheet_kind_has_answer_key(request_.kind); }
     CopybookInput copybook_input(bool answer_key) const;
+    QString preview_caption() const;
     std::vector<QImage> page1_with_key() const;
     void show_lookup_progress(int done, int total);
     void show_meaning_page(ComposedMeaningPage page);

@@ -36,9 +36,7 @@ QCheckBox *make_check_box(QWidget *group, const QString &name, const QString &ca
 
 const std::vector<SheetKind> &offered_sheet_kinds()
 {
-    static const std::vector<SheetKind> kinds{SheetKind::trace, SheetKind::pinyin_quiz,
-                                              SheetKind::dictation_paper};
-    return kinds;
+    return all_sheet_kinds();
 }
 
 SheetKindControls::SheetKindControls(QWidget *group) : QObject(group)

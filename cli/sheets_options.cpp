@@ -81,6 +81,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.hollow;
     if (name == QStringLiteral("--count-cells"))
         return &options.count_cells;
+    if (name == QStringLiteral("--print-strokes"))
+        return &options.print_strokes;
     return nullptr;
 }
 
@@ -113,9 +115,6 @@ QString store_kind(SheetsOptions &options, const QString &value)
             allowed << sheet_kind_name(each) + QLatin1Char('|') + sheet_kind_alias(each);
         return QStringLiteral("--kind takes one of %1, not %2").arg(allowed.join(QStringLiteral(", ")), value);
     }
-    // The stroke-order sheet is painted by pages of its own, which this tool does not make yet.
-    if (*kind == SheetKind::strokes)
-        return QStringLiteral("笔顺字帖尚未提供 (--kind %1)").arg(value);
     options.kind = *kind;
     return {};
 }
@@ -166,6 +165,8 @@ ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
             options.tracing = false;
         } else if (name == QStringLiteral("--no-pinyin") && !inline_value) {
             options.show_pinyin = false;
+        } else if (name == QStringLiteral("--strokes") && !inline_value) {
+            options.kind = SheetKind::strokes;
         } else {
             return usage_error(QStringLiteral("unknown argument: %1").arg(arguments[i]));
         }
@@ -216,6 +217,7 @@ QString sheets_usage()
         "  --dictation-repeat N       readings of each word, 1 to 20 (default 2)\n"
         "  --dictation-pause SECONDS  silence between words, 0 to 600 (default 5)\n"
         "  --dictation-speed N        1 (slowest, default) to 5\n"
+        "  --strokes          the 笔顺 sheet: each character built up stroke by stroke\n"
         "  --print-pinyin     print each word and its pinyin (word<TAB>pinyin), make no sheets\n"
         "  --child NAME       the child whose study record is read or written\n"
         "  --due              print the child's words due for review today, one a line, most overdue\n"
@@ -224,6 +226,7 @@ QString sheets_usage()
         "                     record the child's answers (header word,result,date; result right or\n"
         "                     wrong, also 对/错; date YYYY-MM-DD or ISO date-time), all or none;\n"
         "                     a child not yet in the record is added\n"
+        "  --print-strokes    print each character's stroke count, radical and stroke names, make no sheets\n"
         "  --help             show this text\n"
         "\n"
         "The study record is $XDG_DATA_HOME/hemo/study.sqlite (usually ~/.local/share/hemo/).\n"

@@ -22,6 +22,8 @@ struct SheetsOptions {
     bool offline = false;  // --offline: meanings from the cache only, no network
     bool help = false;
     bool print_pinyin = false;  // --print-pinyin: "word<TAB>pinyin" lines on stdout, no pages
+    // --print-strokes: "character<TAB>strokes<TAB>radical<TAB>stroke names" lines, no pages
+    bool print_strokes = false;
     // --dictation-audio: write the word-by-word dictation there as WAV (local voice); the
     // sheets are then made only when --pdf or --png-dir asks for them too.
     QString dictation_audio;
@@ -36,7 +38,7 @@ struct SheetsOptions {
 
     bool wants_study() const { return due || !record_results.isEmpty(); }
 
-    SheetKind kind = SheetKind::trace;  // --kind: a kind's name or its ASCII alias
+    SheetKind kind = SheetKind::trace;  // --kind: a kind's name or its ASCII alias; --strokes: 笔顺
     int tracing_copies = -1;            // --tracing-copies: 0 to 11, or all (-1)
     bool hollow = false;                // --hollow: tracing copies as thin outlines
     bool count_cells = false;           // --count-cells: dictation paper frames each word's cells

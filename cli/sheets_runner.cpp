@@ -6,6 +6,7 @@
 #include "config/folders.h"
 #include "copybook/copybook_page.h"
 #include "copybook/sheet_pages.h"
+#include "copybook/stroke_order_page.h"
 #include "copybook/unprintable_characters.h"
 #include "meaning/meaning_page.h"
 #include "output/pdf_export.h"
@@ -25,7 +26,7 @@ namespace hemo {
 namespace {
 
 struct SheetOutput {
-    std::vector<QByteArray> jpeg_pages;  // raster output only
+    std::vector<QByteArray> jpeg_pages; // raster output only
     QString error;
 };
 
@@ -43,7 +44,8 @@ struct RasterWork {
 
 // Composes one sheet into the worker's canvas and keeps only the encoded pages, so memory stays
 // flat however many sheets.
-SheetOutput make_sheet(const SheetRequest &request, size_t index, const RasterWork &work, RasterSheetCanvas &canvas)
+SheetOutput make_sheet(const SheetRequest &request, size_t index, const RasterWork &work,
+                       RasterSheetCanvas &canvas)
 {
     SheetOutput output;
     if (!work.needed())
@@ -74,7 +76,7 @@ void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const RasterW
     std::mutex mutex;
     std::condition_variable one_ready;
     std::atomic<size_t> next{0};
-    size_t handed_on = 0;  // sheets consumed so far
+    size_t handed_on = 0; // sheets consumed so far
     std::condition_variable one_consumed;
     auto make_one = [&](size_t i, RasterSheetCanvas &canvas) {
         SheetOutput output = make_sheet(sheets[i], i, raster, canvas);
@@ -124,7 +126,7 @@ void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const RasterW
         lock.lock();
         handed_on = i + 1;
         if (!go_on)
-            next = sheets.size();  // no new sheets; those under way finish and are dropped
+            next = sheets.size(); // no new sheets; those under way finish and are dropped
         one_consumed.notify_all();
         if (!go_on)
             return;
@@ -150,7 +152,7 @@ public:
         for (QByteArray &page : sheet.jpeg_pages) {
             if (const PdfWriteResult added = raster_->add_page(page); !added.ok)
                 return added.error;
-            page = QByteArray();  // on its way to the file now
+            page = QByteArray(); // on its way to the file now
         }
         return {};
     }
@@ -197,21 +199,32 @@ void add_meanings(std::vector<SheetRequest> &sheets, MeaningOptions source, bool
 // before any work, so nothing is composed in vain and no broken file is ever written.
 QString vector_size_refusal(const std::vector<SheetRequest> &sheets, const SheetsOptions &options)
 {
-    const int per_sheet = 1 + (sheet_kind_has_answer_key(options.kind) ? 1 : 0) + (options.lookup_meanings ? 1 : 0);
-    const std::int64_t pages = std::int64_t(sheets.size()) * per_sheet;
-    if (options.raster || pages <= vector_pdf_page_limit)
+    if (options.raster)
+        return {};
+    std::int64_t pages = 0;
+    for (const SheetRequest &sheet : sheets)
+        pages += sheet_page_count(sheet);
+    if (pages <= vector_pdf_page_limit)
         return {};
     return QStringLiteral("导出PDF失败：%1页超出矢量PDF的上限（%2页）；请分成几次生成，或用 --raster。")
         .arg(pages)
         .arg(vector_pdf_page_limit);
 }
 
-std::optional<SheetsWords> read_words(const SheetsOptions &options)
+void report_characters_without_strokes(const std::vector<std::string> &words, QTextStream &errors)
 {
-    return options.words_file.isEmpty() ? words_from_text(options.words) : words_from_file(options.words_file);
+    const std::vector<QString> missing = characters_without_stroke_data(words);
+    if (!missing.empty())
+        errors << without_stroke_data_message(missing) << QLatin1Char('\n');
 }
 
-}  // namespace
+std::optional<SheetsWords> read_words(const SheetsOptions &options)
+{
+    return options.words_file.isEmpty() ? words_from_text(options.words)
+                                        : words_from_file(options.words_file);
+}
+
+} // namespace
 
 SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
                       const MeaningOptions &meanings)
@@ -225,6 +238,8 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
     }
     if (!words->unprintable.isEmpty())
         errors << unprintable_message(words->unprintable) << QLatin1Char('\n');
+    if (options.kind == SheetKind::strokes)
+        report_characters_without_strokes(words->words, errors);
     if (!options.png_dir.isEmpty() && !QDir().mkpath(options.png_dir)) {
         errors << QStringLiteral("无法创建文件夹 %1\n").arg(QDir::toNativeSeparators(options.png_dir));
         return sheets_failed;
@@ -261,4 +276,4 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
     return sheets_done;
 }
 
-}  // namespace hemo
+} // namespace hemo

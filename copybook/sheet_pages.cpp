@@ -3,6 +3,7 @@
 #include "copybook/copybook_page.h"
 #include "copybook/fonts.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/stroke_order_page.h"
 
 #include <QPainter>
 
@@ -35,14 +36,26 @@ QImage meaning_raster_page(const SheetRequest &request)
     return page;
 }
 
+// The 笔顺 sheet's pages, as many as its characters' rows fill.
+void add_stroke_order_pictures(std::vector<QImage> &pages, const SheetRequest &request)
+{
+    const CopybookInput input = copybook_input(request);
+    for (int page = 0; page < stroke_order_page_count(input); ++page)
+        pages.push_back(compose_stroke_order_picture(input, page));
+}
+
 }  // namespace
 
 std::vector<QImage> compose_sheet_pages(const SheetRequest &request)
 {
     std::vector<QImage> pages;
-    pages.push_back(compose_copybook_page(copybook_input(request)).picture);
-    if (sheet_kind_has_answer_key(request.kind))
-        pages.push_back(compose_copybook_page(copybook_input(request, true)).picture);
+    if (request.kind == SheetKind::strokes) {
+        add_stroke_order_pictures(pages, request);
+    } else {
+        pages.push_back(compose_copybook_page(copybook_input(request)).picture);
+        if (sheet_kind_has_answer_key(request.kind))
+            pages.push_back(compose_copybook_page(copybook_input(request, true)).picture);
+    }
     if (request.lookup_meanings)
         pages.push_back(meaning_raster_page(request));
     return pages;
@@ -51,6 +64,13 @@ std::vector<QImage> compose_sheet_pages(const SheetRequest &request)
 std::vector<QImage> RasterSheetCanvas::compose(const SheetRequest &request)
 {
     register_font_substitutions();
+    if (request.kind == SheetKind::strokes) {
+        std::vector<QImage> pages;
+        add_stroke_order_pictures(pages, request);
+        if (request.lookup_meanings)
+            pages.push_back(meaning_raster_page(request));
+        return pages;
+    }
     // A sheet needs at most 240 distinct stamps; many sheets of different words would otherwise
     // keep every character ever stamped.
     if (stamps_ && stamps_->stamp_count() > max_kept_stamps)
@@ -68,14 +88,29 @@ std::vector<QImage> RasterSheetCanvas::compose(const SheetRequest &request)
     return pages;
 }
 
+int sheet_page_count(const SheetRequest &request)
+{
+    const int first_pages = request.kind == SheetKind::strokes
+                                ? stroke_order_page_count(copybook_input(request))
+                                : 1 + (sheet_kind_has_answer_key(request.kind) ? 1 : 0);
+    return first_pages + (request.lookup_meanings ? 1 : 0);
+}
+
 std::vector<PagePainting> sheet_vector_pages(const SheetRequest &request)
 {
     std::vector<PagePainting> pages;
-    pages.push_back([input = copybook_input(request)](QPainter &painter) { paint_copybook_vector_page(painter, input); });
-    if (sheet_kind_has_answer_key(request.kind)) {
-        pages.push_back([input = copybook_input(request, true)](QPainter &painter) {
-            paint_copybook_vector_page(painter, input);
-        });
+    const CopybookInput input = copybook_input(request);
+    if (request.kind == SheetKind::strokes) {
+        for (int page = 0; page < stroke_order_page_count(input); ++page)
+            pages.push_back(
+                [input, page](QPainter &painter) { paint_stroke_order_page(painter, input, page); });
+    } else {
+        pages.push_back([input](QPainter &painter) { paint_copybook_vector_page(painter, input); });
+        if (sheet_kind_has_answer_key(request.kind)) {
+            pages.push_back([key = copybook_input(request, true)](QPainter &painter) {
+                paint_copybook_vector_page(painter, key);
+            });
+        }
     }
     if (request.lookup_meanings)
         pages.push_back([&request](QPainter &painter) { paint_meaning_vector_page(painter, request); });

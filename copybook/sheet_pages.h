@@ -53,4 +53,7 @@ private:
 // The sheet's pages as vector painting, in order.
 std::vector<PagePainting> sheet_vector_pages(const SheetRequest &request);
 
+// How many pages the sheet makes (a 笔顺 sheet may make several), counted without painting.
+int sheet_page_count(const SheetRequest &request);
+
 }  // namespace hemo

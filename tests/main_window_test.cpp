@@ -118,9 +118,10 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem)
 
     auto *tabs = child<QTabWidget>(u"高级选择夹1");
     EXPECT_EQ(tabs->geometry(), QRect(8, 8, 808, 576));
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("字帖"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("听写"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("笔顺"));
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(tabs->tabBar()->font().pixelSize(), 12);
 

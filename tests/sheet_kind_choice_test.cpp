@@ -60,7 +60,7 @@ TEST_F(SheetKindChoice, ListsTheKindsWithTracingFirst)
     for (int i = 0; i < kinds->count(); ++i)
         names << kinds->itemText(i);
     EXPECT_EQ(names, (QStringList{QStringLiteral("描红"), QStringLiteral("看拼音写词语"),
-                                  QStringLiteral("听写纸")}));
+                                  QStringLiteral("听写纸"), QStringLiteral("笔顺")}));
     EXPECT_EQ(kinds->currentText(), QStringLiteral("描红"));
     EXPECT_EQ(child<QSpinBox>(u"数值框_描红个数")->text(), QStringLiteral("全部"));
     EXPECT_FALSE(child<QCheckBox>(u"选择框_空心字")->isChecked());

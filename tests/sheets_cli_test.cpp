@@ -1,11 +1,13 @@
 #include "common/fake_dictionary.h"
 #include "common/pdf_tools.h"
 #include "common/tiny_disk.h"
+#include "config/folders.h"
 #include "copybook/fonts.h"
 #include "copybook/sheet_pages.h"
 #include "dictation/local_voice.h"
 #include "output/pdf_export.h"
 #include "output/vector_pdf.h"
+#include "strokes/stroke_table.h"
 #include "support/text/codec.h"
 
 #include <QDir>
@@ -286,6 +288,37 @@ TEST(SheetsCli, AVectorPdfTooLargeForItsOffsetsIsRefusedBeforeAnyWork)
     const ToolRun run = run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"), pdf});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("--raster"))) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("已完成")));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A 笔顺 sheet makes a page for every 20 rows of its characters: 2,501 sheets whose 240
+// characters take two rows each make 60,024 pages, and the vector PDF is refused before any work.
+TEST(SheetsCli, AVectorStrokeSheetPdfCountsEverySheetsPages)
+{
+    const StrokeTable *table = shipped_stroke_table();
+    ASSERT_NE(table, nullptr);
+    QFile common(data_folder(QStringLiteral(HEMO_BIN_DIR)) + QStringLiteral("/level1_characters.txt"));
+    ASSERT_TRUE(common.open(QIODevice::ReadOnly));
+    QString two_row_characters; // 12 to 23 strokes
+    for (const char32_t character : QString::fromUtf8(common.readAll()).trimmed().toUcs4())
+        if (const int strokes = table->stroke_count(character);
+            strokes >= 12 && strokes <= 23 && two_row_characters.size() < 240)
+            two_row_characters += QString::fromUcs4(&character, 1);
+    ASSERT_EQ(two_row_characters.size(), 240);
+    QString sheet; // twenty words of twelve characters
+    for (int word = 0; word < 20; ++word)
+        sheet += two_row_characters.mid(word * 12, 12) + u'\n';
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("long.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sheet.toUtf8().repeated(2501));
+    file.close();
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words-file"), file.fileName(),
+                                         QStringLiteral("--strokes"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("60024页"))) << run.errors.toStdString();
     EXPECT_FALSE(run.errors.contains(QStringLiteral("已完成")));
     EXPECT_FALSE(QFile::exists(pdf));
 }

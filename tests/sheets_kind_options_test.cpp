@@ -54,6 +54,8 @@ TEST(SheetsKindOptions, KindsByNameOrAliasAndTheTracingOptions)
          true,
          false},
         {{QStringLiteral("--tracing-copies=0")}, SheetKind::trace, 0, false, false},
+        {{QStringLiteral("--kind"), QStringLiteral("笔顺")}, SheetKind::strokes, -1, false, false},
+        {{QStringLiteral("--strokes")}, SheetKind::strokes, -1, false, false},
         {{QStringLiteral("--tracing-copies"), QStringLiteral("all")}, SheetKind::trace, -1, false, false},
     };
     for (const Case &c : cases) {
@@ -78,7 +80,6 @@ TEST(SheetsKindOptions, WrongValuesNameWhatIsAllowed)
          {QStringLiteral("描红"), QStringLiteral("pinyin-quiz"), QStringLiteral("听写纸"),
           QStringLiteral("strokes")}},
         {{QStringLiteral("--kind")}, {QStringLiteral("--kind needs a value")}},
-        {{QStringLiteral("--kind"), QStringLiteral("strokes")}, {QStringLiteral("笔顺字帖尚未提供")}},
         {{QStringLiteral("--tracing-copies"), QStringLiteral("12")},
          {QStringLiteral("0 to 11"), QStringLiteral("all")}},
         {{QStringLiteral("--tracing-copies"), QStringLiteral("-1")}, {QStringLiteral("0 to 11")}},

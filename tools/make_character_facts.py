@@ -68,6 +68,9 @@ the npm package cnchar-radical 3.2.6 by theajack, under the MIT licence below. T
 modified: re-arranged into one line a character, restricted to characters GBK can hold, and
 joined with stroke counts from Unihan (see Unicode-DFS.txt).
 
+The stroke names in data/stroke_order.bin are settled against those of the npm package
+cnchar-order 3.2.6 by the same author, under the same licence (tools/make_stroke_data.py).
+
 """
 
 STRUCTURES = {"a": "左右结构", "b": "上下结构", "c": "独体结构", "d": "半包围结构",

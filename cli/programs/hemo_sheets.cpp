@@ -4,6 +4,7 @@
 #include "config/run_directory.h"
 #include "cli/dictation_runner.h"
 #include "cli/pinyin_listing.h"
+#include "cli/stroke_listing.h"
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
 #include "cli/study_commands.h"
@@ -59,6 +60,10 @@ int main(int argc, char *argv[])
     if (parsed.options->print_pinyin) {
         QTextStream out(stdout);
         return hemo::print_pinyin(*parsed.options, out, errors);
+    }
+    if (parsed.options->print_strokes) {
+        QTextStream out(stdout);
+        return hemo::print_strokes(*parsed.options, out, errors);
     }
     const QString directory = hemo::run_directory();
     const hemo::MeaningOptions meanings =

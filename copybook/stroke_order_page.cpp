@@ -1,0 +1,255 @@
+#include "copybook/stroke_order_page.h"
+
+#include "copybook/copybook_anchors.h"
+#include "copybook/fonts.h"
+#include "copybook/page_backgrounds.h"
+#include "net/text_utils.h"
+#include "pinyin/words.h"
+#include "strokes/character_facts.h"
+#include "strokes/stroke_drawing.h"
+#include "support/text/codec.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+
+namespace hemo {
+namespace {
+
+const QColor tracing_grey(178, 178, 166);
+const QColor earlier_strokes_grey(200, 200, 200);
+constexpr int step_cells_first_row = copybook_cells_per_row - 1;
+
+// One row of the sheet: a character's head row (the whole character in cell 1, then steps) or a
+// continuation of its steps.
+struct SheetRow {
+    QString character;
+    std::shared_ptr<const CharacterStrokes> strokes; // null: the data lacks the character
+    int first_step = 1;                              // the step in the row's first step cell
+    bool head = true;
+    bool last = true; // the character's last row
+};
+
+char32_t code_of(const QString &character)
+{
+    return character.isEmpty() ? 0 : character.toUcs4().value(0);
+}
+
+std::shared_ptr<const CharacterStrokes> strokes_of(const QString &character)
+{
+    const StrokeTable *table = shipped_stroke_table();
+    std::optional<CharacterStrokes> strokes = table ? table->strokes(code_of(character)) : std::nullopt;
+    return strokes ? std::make_shared<const CharacterStrokes>(std::move(*strokes)) : nullptr;
+}
+
+// The rows a character of `strokes` strokes takes, as sheet_rows lays them out: steps in the
+// first row's cells after the whole character, then in whole rows.
+int rows_of(int strokes)
+{
+    const int later_steps = std::max(0, strokes - step_cells_first_row);
+    return 1 + (later_steps + copybook_cells_per_row - 1) / copybook_cells_per_row;
+}
+
+std::vector<SheetRow> sheet_rows(const std::vector<std::string> &words)
+{
+    std::vector<SheetRow> rows;
+    for (const QString &character : stroke_sheet_characters(words)) {
+        SheetRow row{character, strokes_of(character)};
+        const int count = row.strokes ? row.strokes->count() : 0;
+        int shown = std::min(count, step_cells_first_row);
+        row.last = shown == count;
+        rows.push_back(row);
+        while (shown < count) {
+            SheetRow next = row;
+            next.head = false;
+            next.first_step = shown + 1;
+            shown = std::min(count, shown + copybook_cells_per_row);
+            next.last = shown == count;
+            rows.push_back(next);
+        }
+    }
+    return rows;
+}
+
+QFont sized(QFont font, qreal pixels)
+{
+    font.setPixelSize(qRound(pixels));
+    return font;
+}
+
+QPoint cell_corner(size_t row, int cell)
+{
+    const QPoint anchor = character_anchors()[row];
+    return {anchor.x() + cell * copybook_cell_width, anchor.y()};
+}
+
+// Draws everything of one sheet row onto the page; `row` is its place (0 to 19).
+class RowPainter {
+public:
+    RowPainter(QPainter &painter, const CopybookInput &input)
+        : painter_(painter), input_(input), glyph_font_(copybook_character_font()),
+          ascent_(QFontMetricsF(glyph_font_).ascent()), label_font_(sized(glyph_font_, 40)),
+          name_font_(sized(glyph_font_, 26)), number_font_(sized(QFont(pinyin_font_family()), 24))
+    {
+    }
+
+    void paint(size_t place, const SheetRow &row)
+    {
+        int cell = 0;
+        if (row.head) {
+            glyph(place, cell++, row.character, Qt::black);
+            head_band(place, row);
+        }
+        const int steps = row.strokes ? row.strokes->count() : 0;
+        for (int step = row.first_step; step <= steps && cell < copybook_cells_per_row; ++step)
+            step_cell(place, cell++, *row.strokes, step);
+        while (row.last && input_.tracing && cell < copybook_cells_per_row)
+            glyph(place, cell++, row.character, tracing_grey);
+    }
+
+private:
+    void glyph(size_t place, int cell, const QString &character, QColor colour)
+    {
+        const QPoint corner = cell_corner(place, cell);
+        painter_.setFont(glyph_font_);
+        painter_.setPen(colour);
+        painter_.drawText(QPointF(corner.x(), corner.y() + ascent_), character);
+    }
+
+    void step_cell(size_t place, int cell, const CharacterStrokes &strokes, int step)
+    {
+        const QPoint corner = cell_corner(place, cell);
+        const QRectF box = em_box_of_text_cell(corner, ascent_, glyph_font_.pixelSize());
+        paint_strokes_up_to(painter_, strokes, stroke_box_transform(box), step, earlier_strokes_grey,
+                            Qt::black);
+        painter_.setFont(number_font_);
+        painter_.setPen(Qt::black);
+        // The step's number in the cell's top-left corner, clear of most characters' ink.
+        painter_.drawText(QPointF(corner.x() - 8, corner.y() + 14), QString::number(step));
+        const QString name = strokes.names.value(step - 1);
+        if (name.isEmpty())
+            return;
+        const std::array<int, 4> lines = pinyin_band_lines(place);
+        painter_.setFont(name_font_);
+        const qreal width = QFontMetricsF(name_font_).horizontalAdvance(name);
+        painter_.drawText(QPointF(corner.x() + (glyph_font_.pixelSize() - width) / 2, lines[3] - 3), name);
+    }
+
+    // Pinyin over cell 1, fitted to its width; "部首 X · N 画" over the cells after it.
+    void head_band(size_t place, const SheetRow &row)
+    {
+        const std::array<int, 4> lines = pinyin_band_lines(place);
+        const QPoint corner = cell_corner(place, 0);
+        if (input_.show_pinyin) {
+            QString pinyin = codec::gbk_to_qstring(pinyin_line_of_word(codec::qstring_to_gbk(row.character)));
+            pinyin = pinyin.trimmed();
+            QFont font = copybook_pinyin_font();
+            const qreal width = QFontMetricsF(font).horizontalAdvance(pinyin);
+            const qreal room = copybook_cell_width - 8;
+            if (width > room)
+                font.setPixelSize(std::max(1, int(font.pixelSize() * room / width)));
+            painter_.setFont(font);
+            painter_.setPen(Qt::black);
+            painter_.drawText(QPointF(pinyin_anchors()[place].x(), pinyin_baseline(place)), pinyin);
+        }
+        painter_.setFont(label_font_);
+        painter_.setPen(Qt::black);
+        painter_.drawText(QPointF(corner.x() + copybook_cell_width + 10, lines[2]), label(row));
+    }
+
+    static QString label(const SheetRow &row)
+    {
+        if (!row.strokes)
+            return QStringLiteral("无笔顺数据");
+        const std::optional<CharacterFacts> facts = character_facts(code_of(row.character));
+        const int count = facts ? facts->total_strokes : row.strokes->count();
+        if (!facts || facts->radical.isEmpty())
+            return QStringLiteral("%1 画").arg(count);
+        return QStringLiteral("部首 %1 · %2 画").arg(facts->radical).arg(count);
+    }
+
+    QPainter &painter_;
+    const CopybookInput &input_;
+    QFont glyph_font_;
+    qreal ascent_;
+    QFont label_font_;
+    QFont name_font_;
+    QFont number_font_;
+};
+
+// The rows of page `page` (from 0), the background already down.
+void paint_stroke_order_rows(QPainter &painter, const CopybookInput &input, int page)
+{
+    const std::vector<SheetRow> rows = sheet_rows(input.words);
+    RowPainter row_painter(painter, input);
+    const size_t first = size_t(page) * copybook_rows;
+    for (size_t place = 0; place < size_t(copybook_rows) && first + place < rows.size(); ++place)
+        row_painter.paint(place, rows[first + place]);
+}
+
+} // namespace
+
+std::vector<QString> stroke_sheet_characters(const std::vector<std::string> &words)
+{
+    std::vector<QString> characters;
+    std::set<QString> seen;
+    for (const std::string &word : words) {
+        std::vector<std::string> pieces;
+        split_characters(word, pieces);
+        for (const std::string &piece : pieces) {
+            const QString character = codec::gbk_to_qstring(piece).trimmed();
+            if (character.isEmpty() || !seen.insert(character).second)
+                continue;
+            characters.push_back(character);
+        }
+    }
+    return characters;
+}
+
+std::vector<QString> characters_without_stroke_data(const std::vector<std::string> &words)
+{
+    const StrokeTable *table = shipped_stroke_table();
+    std::vector<QString> missing;
+    for (const QString &character : stroke_sheet_characters(words))
+        if (!table || !table->contains(code_of(character)))
+            missing.push_back(character);
+    return missing;
+}
+
+QString without_stroke_data_message(const std::vector<QString> &characters)
+{
+    return QStringLiteral("以下字没有笔顺数据，只印出字形：%1")
+        .arg(QStringList(characters.begin(), characters.end()).join(u'、'));
+}
+
+int stroke_order_page_count(const CopybookInput &input)
+{
+    // Counted from the stroke counts alone: asked for every sheet before any is made.
+    const StrokeTable *table = shipped_stroke_table();
+    size_t rows = 0;
+    for (const QString &character : stroke_sheet_characters(input.words))
+        rows += size_t(rows_of(table ? table->stroke_count(code_of(character)) : 0));
+    return std::max(1, int((rows + copybook_rows - 1) / copybook_rows));
+}
+
+void paint_stroke_order_page(QPainter &painter, const CopybookInput &input, int page)
+{
+    register_font_substitutions();
+    paint_copybook_background(painter, BackgroundStyle::strokes);
+    paint_stroke_order_rows(painter, input, page);
+}
+
+QImage compose_stroke_order_picture(const CopybookInput &input, int page)
+{
+    register_font_substitutions();
+    // A copy of the shared background; the first stroke painted on it gives it its own pixels.
+    QImage picture = copybook_background();
+    QPainter painter(&picture);
+    paint_stroke_order_rows(painter, input, page);
+    return picture;
+}
+
+} // namespace hemo

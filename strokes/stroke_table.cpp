@@ -1,0 +1,205 @@
+#include "strokes/stroke_table.h"
+
+#include "config/folders.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace hemo {
+namespace {
+
+constexpr int index_entry_size = 8;
+constexpr uchar no_name = 255;
+// Version 2 added each character's radical strokes; a table of another layout is not read.
+constexpr quint16 table_version = 2;
+
+// Reads the table's variable-length numbers, never past its end.
+class Reader {
+public:
+    Reader(const uchar *at, const uchar *end) : at_(at), end_(end) {}
+
+    bool ok() const { return ok_; }
+    const uchar *position() const { return at_; }
+
+    void skip(uint bytes)
+    {
+        if (bytes > uint(end_ - at_)) {
+            ok_ = false;
+            at_ = end_;
+        } else {
+            at_ += bytes;
+        }
+    }
+
+    uint byte()
+    {
+        if (at_ >= end_) {
+            ok_ = false;
+            return 0;
+        }
+        return *at_++;
+    }
+
+    uint varint()
+    {
+        uint value = 0;
+        for (int shift = 0; shift < 32; shift += 7) {
+            const uint next = byte();
+            value |= (next & 0x7F) << shift;
+            if (!(next & 0x80))
+                return value;
+        }
+        ok_ = false;
+        return 0;
+    }
+
+    // Points are stored as differences from the previous point, zigzag-coded.
+    QPointF point()
+    {
+        const auto signed_of = [](uint v) { return int(v >> 1) ^ -int(v & 1); };
+        const int dx = signed_of(varint()); // two statements: x is read before y
+        const int dy = signed_of(varint());
+        last_ += QPoint(dx, dy);
+        return last_;
+    }
+
+private:
+    const uchar *at_;
+    const uchar *end_;
+    QPoint last_;
+    bool ok_ = true;
+};
+
+QPainterPath read_outline(Reader &reader)
+{
+    const uint commands = reader.varint();
+    // The command kinds, two bits each, stand before the points; each is read as its points are.
+    const uchar *kinds = reader.position();
+    reader.skip((commands + 3) / 4);
+    QPainterPath path;
+    // Curves take three elements each; reserving saves the path's repeated growth.
+    path.reserve(int(std::min<uint>(commands, 4096)) * 3);
+    for (uint index = 0; index < commands; ++index) {
+        if (!reader.ok())
+            break;
+        const uint kind = (kinds[index / 4] >> (2 * (index % 4))) & 3;
+        if (kind == 0) {
+            path.moveTo(reader.point());
+        } else if (kind == 1) {
+            path.lineTo(reader.point());
+        } else if (kind == 2) {
+            const QPointF control = reader.point();
+            path.quadTo(control, reader.point());
+        } else {
+            const QPointF first = reader.point();
+            const QPointF second = reader.point();
+            path.cubicTo(first, second, reader.point());
+        }
+    }
+    path.closeSubpath();
+    return path;
+}
+
+} // namespace
+
+std::unique_ptr<StrokeTable> StrokeTable::open(const QString &path)
+{
+    std::unique_ptr<StrokeTable> table(new StrokeTable);
+    table->file_.setFileName(path);
+    if (!table->file_.open(QIODevice::ReadOnly))
+        return nullptr;
+    table->size_ = table->file_.size();
+    table->bytes_ = table->file_.map(0, table->size_);
+    if (!table->bytes_ || table->size_ < 12 || std::memcmp(table->bytes_, "HMSO", 4) != 0 ||
+        qFromLittleEndian<quint16>(table->bytes_ + 4) != table_version)
+        return nullptr;
+    Reader reader(table->bytes_ + 8, table->bytes_ + table->size_);
+    const uint name_count = qFromLittleEndian<quint16>(table->bytes_ + 6);
+    const uchar *at = table->bytes_ + 8;
+    for (uint i = 0; i < name_count; ++i) {
+        if (at >= table->bytes_ + table->size_)
+            return nullptr;
+        const uint length = *at++;
+        table->names_ << QString::fromUtf8(reinterpret_cast<const char *>(at), length);
+        at += length;
+    }
+    if (at + 4 > table->bytes_ + table->size_)
+        return nullptr;
+    table->count_ = qFromLittleEndian<quint32>(at);
+    table->index_ = at + 4;
+    if (table->index_ + table->count_ * index_entry_size > table->bytes_ + table->size_)
+        return nullptr;
+    return table;
+}
+
+const uchar *StrokeTable::record(char32_t character) const
+{
+    // The index is ordered by code point: a binary search over its fixed-size entries.
+    size_t low = 0, high = count_;
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        const uchar *entry = index_ + middle * index_entry_size;
+        const char32_t code = qFromLittleEndian<quint32>(entry);
+        if (code == character) {
+            const quint32 offset = qFromLittleEndian<quint32>(entry + 4);
+            return offset < size_ ? bytes_ + offset : nullptr;
+        }
+        if (code < character)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return nullptr;
+}
+
+bool StrokeTable::contains(char32_t character) const
+{
+    return record(character) != nullptr;
+}
+
+int StrokeTable::stroke_count(char32_t character) const
+{
+    const uchar *at = record(character);
+    return at && at < bytes_ + size_ ? *at : 0;
+}
+
+std::optional<CharacterStrokes> StrokeTable::strokes(char32_t character) const
+{
+    const uchar *at = record(character);
+    if (!at)
+        return std::nullopt;
+    Reader reader(at, bytes_ + size_);
+    const uint count = reader.byte();
+    CharacterStrokes strokes;
+    for (uint i = 0; i < count; ++i) {
+        const uint name = reader.byte();
+        strokes.names << (name != no_name && name < uint(names_.size()) ? names_[int(name)] : QString());
+    }
+    const uint radical_count = reader.byte();
+    for (uint i = 0; i < radical_count; ++i)
+        if (const uint index = reader.byte(); index < count)
+            strokes.radical_strokes.push_back(int(index));
+    for (uint i = 0; i < count; ++i)
+        strokes.outlines.push_back(read_outline(reader));
+    for (uint i = 0; i < count; ++i) {
+        QPolygonF median;
+        const uint points = reader.varint();
+        for (uint p = 0; p < points && reader.ok(); ++p)
+            median << reader.point();
+        strokes.medians.push_back(median);
+    }
+    if (!reader.ok())
+        return std::nullopt;
+    return strokes;
+}
+
+const StrokeTable *shipped_stroke_table()
+{
+    static const std::unique_ptr<StrokeTable> table =
+        StrokeTable::open(data_folder() + QStringLiteral("/stroke_order.bin"));
+    return table.get();
+}
+
+} // namespace hemo
