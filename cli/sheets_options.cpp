@@ -35,6 +35,8 @@ std::optional<NumberOption> number_option(SheetsOptions &options, const QString 
         return NumberOption{1, 20, true, [&options](double v) { options.dictation_repeat = int(v); }};
     if (name == QStringLiteral("--dictation-pause"))
         return NumberOption{0, 600, false, [&options](double v) { options.dictation_pause_seconds = v; }};
+    if (name == QStringLiteral("--png-dpi"))
+        return NumberOption{72, 600, true, [&options](double v) { options.png_dpi = int(v); }};
     if (name == QStringLiteral("--dictation-speed"))
         return NumberOption{1, 5, true, [&options](double v) { options.dictation_speed = int(v); }};
     return std::nullopt;
@@ -133,6 +135,8 @@ QString sheets_usage()
         "                     as vector pages: sharp lines at any printer resolution, real text, small files\n"
         "  --raster           write each PDF page as one JPEG picture instead, as the preview's export does\n"
         "  --png-dir DIR      also write every page as sheet-<n>-page-<1|2>.png (3508 x 2480)\n"
+        "  --png-dpi N        the PNG pages' resolution, 72 to 600 (default 300); other than 300 the\n"
+        "                     pages are painted at it, sharp, e.g. 96 for thumbnails and web pages\n"
         "  --no-tracing       no grey tracing copies\n"
         "  --no-pinyin        no pinyin above the rows\n"
         "  --meanings         add the meaning page (page 2) to every sheet, looked up in the\n"

@@ -13,6 +13,7 @@ struct SheetsOptions {
     QString words_file;   // --words-file: words separated by commas or line breaks
     QString pdf_path;     // --pdf: empty means pdf/<export name>.pdf beside the program
     QString png_dir;      // --png-dir: also write every page as PNG there
+    int png_dpi = 300;    // --png-dpi: the PNGs' resolution; others than 300 are painted at it
     bool tracing = true;
     bool show_pinyin = true;
     bool lookup_meanings = false;

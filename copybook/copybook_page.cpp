@@ -4,6 +4,7 @@
 #include "copybook/fonts.h"
 #include "copybook/glyph_stamps.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/pinyin_lettering.h"
 #include "net/text_utils.h"
 #include "pinyin/words.h"
 #include "support/text/codec.h"
@@ -66,16 +67,13 @@ std::vector<QString> characters_of(const std::string &word)
     return items;
 }
 
-// The pinyin is one line from its anchor, not placed syllable by syllable over the cells. Its
-// letters rest on the band's third line, as on pinyin paper: then the tone marks and the dots of
-// ü stand inside the band's top space, clear of its second line, which a line placed by the
-// font's ascent would put them on.
-void draw_pinyin(QPainter &painter, const QFont &font, QPoint anchor, size_t row, const std::string &word)
+// The pinyin is one line from its anchor, not placed syllable by syllable over the cells,
+// condensed when it is longer than the row is wide.
+void draw_pinyin(QPainter &painter, PinyinFace &face, QPoint anchor, size_t row, const std::string &word)
 {
-    const QString line = codec::gbk_to_qstring(pinyin_line_of_word(word));
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(anchor.x(), pinyin_baseline(row)), line);
+    const QString line = codec::gbk_to_qstring(pinyin_line_of_word(word)).trimmed();
+    const PinyinFit fit(face, pinyin_band(row), device_rows_of(painter));
+    paint_pinyin_run(painter, face, fit, line, {qreal(anchor.x()), qreal(pinyin_row_right(row) - anchor.x())});
 }
 
 // Vector pages: a page's characters gathered by colour and set down as one glyph run each, with
@@ -141,10 +139,21 @@ QFont copybook_pinyin_font()
     return regular_font(pinyin_font_family(), 60);
 }
 
-int pinyin_baseline(size_t row)
+BandLines pinyin_band(size_t row)
 {
-    // One pixel into the line: the letters' bottoms overlap its top edge rather than float on it.
-    return pinyin_band_lines(row)[2] + 1;
+    BandLines band;
+    const std::array<int, 4> tops = pinyin_band_lines(row);
+    for (size_t i = 0; i < tops.size(); ++i) {
+        band.tops[i] = tops[i];
+        band.widths[i] = band_line_width;
+    }
+    return band;
+}
+
+int pinyin_row_right(size_t row)
+{
+    // The frame's inner edge, less a little air.
+    return (row % copybook_rows < 10 ? 1728 : 3445) - 8;
 }
 
 bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphStamps *stamps,
@@ -160,7 +169,7 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
         runs.emplace(painter, copybook_character_font());
         draw = [&runs](QPoint cell, const QString &text, QColor colour) { runs->draw(cell, text, colour); };
     }
-    const QFont pinyin_font = copybook_pinyin_font();
+    PinyinFace pinyin_face(pinyin_font_family());
     const size_t count = std::min(input.words.size(), copybook_word_limit);
     for (size_t i = 0; i < count; ++i) {
         if (stop && stop->load())
@@ -168,7 +177,7 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
         const std::string &word = input.words[i];
         draw_characters(draw, character_anchors()[i], characters_of(word), input.tracing);
         if (input.show_pinyin)
-            draw_pinyin(painter, pinyin_font, pinyin_anchors()[i], i, word);
+            draw_pinyin(painter, pinyin_face, pinyin_anchors()[i], i, word);
     }
     if (runs)
         runs->flush();

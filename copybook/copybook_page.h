@@ -57,12 +57,16 @@ void paint_copybook_vector_page(QPainter &painter, const CopybookInput &input);
 bool compose_copybook_picture(QImage &buffer, const CopybookInput &input, GlyphStamps &stamps,
                               const std::atomic<bool> *stop = nullptr);
 
-// The fonts of the page: "楷体" at 80 pt and the pinyin face (Arial's metrics) at 60 pt,
-// regular, as pixel sizes at 96 dpi.
+// The fonts of the page: "楷体" at 80 pt and the pinyin face (Arial's metrics), regular, as
+// pixel sizes at 96 dpi. The pinyin is painted at the size its band fits (pinyin_lettering.h);
+// 60 pt is the face's nominal size for whatever asks for the font itself.
 QFont copybook_character_font();
 QFont copybook_pinyin_font();
 
-// The y of the pinyin line's baseline above copybook row `row` (0 to 19): on the band's third line.
-int pinyin_baseline(size_t row);
+struct BandLines;
+// The four lines of the pinyin band above copybook row `row` (0 to 19).
+BandLines pinyin_band(size_t row);
+// Where a pinyin line above row `row` must end: inside the half's frame.
+int pinyin_row_right(size_t row);
 
 }  // namespace hemo

@@ -121,6 +121,9 @@ TEST(SheetsCli, CommandLineMistakesAreUsageErrors)
         {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--words-file"), QStringLiteral("f")},
         {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--colour")},
         {QStringLiteral("--no-pinyin=yes"), QStringLiteral("--words"), QStringLiteral("a")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--png-dpi"), QStringLiteral("71")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--png-dpi=601")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--png-dpi"), QStringLiteral("96.5")},
     };
     for (const QStringList &arguments : cases) {
         const ToolRun run = run_sheets_tool(arguments);
@@ -146,6 +149,23 @@ TEST(SheetsCli, EveryTwentyWordsMakeOneSheet)
         QStringLiteral("sheet-2-page-2.png"), QStringLiteral("sheet-3-page-1.png"), QStringLiteral("sheet-3-page-2.png")};
     EXPECT_EQ(QDir(pngs).entryList(QDir::Files, QDir::Name), expected_pngs);
     EXPECT_EQ(QImage(QDir(pngs).filePath(expected_pngs[0])).size(), QSize(3508, 2480));
+}
+
+// PNG pages painted at another resolution than the page's own 300 dpi, page 2 too.
+TEST(SheetsCli, PngPagesAtTheResolutionAsked)
+{
+    QTemporaryDir dir;
+    const QString pngs = dir.filePath(QStringLiteral("pages"));
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("女儿,绿色"), QStringLiteral("--pdf"),
+                                         dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--png-dir"), pngs,
+                                         QStringLiteral("--png-dpi"), QStringLiteral("96"), QStringLiteral("--meanings"),
+                                         QStringLiteral("--offline")});
+    ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    for (const QString &name : {QStringLiteral("sheet-1-page-1.png"), QStringLiteral("sheet-1-page-2.png")}) {
+        const QImage page(QDir(pngs).filePath(name));
+        EXPECT_EQ(page.size(), QSize(1123, 794)) << name.toStdString();
+        EXPECT_EQ(qRound(page.dotsPerMeterX() * 0.0254), 96) << name.toStdString();
+    }
 }
 
 TEST(SheetsCli, WritesTheSamePdfAsThePreviewForTheSameWords)
