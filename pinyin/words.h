@@ -8,7 +8,9 @@
 // else bù; 一 is yí before a 4th tone and yì before the others, but stays yī at the end, in
 // numbers and ordinals (十一, 第一, 一二三) and before 月, 号 and 年级, and is light between a
 // doubled verb (看一看 kàn yi kàn). Before a light tone the
-// light syllable's own character's tone decides (一个 yí ge). A single character keeps the
+// light syllable's own character's tone decides (一个 yí ge). Before the tone changes, the
+// characters around a word's pieces may change their readings (pinyin/reading_rules.h: 花儿
+// huār, 长长的 cháng, 两行 háng, 数星星 shǔ, 看不见 kàn bu jiàn, 一楼 yī). A single character keeps the
 // pinyin table's one reading (行 háng), as pinyin_of_word gives it. The user's corrections win
 // over all of this: a whole word they name takes their pinyin as written, and so does any
 // piece of a longer word, before the phrase table is asked.
