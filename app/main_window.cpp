@@ -137,6 +137,7 @@ PrintRequest MainWindow::with_options(PrintRequest request) const
     request.tracing = tracing_box_->isChecked();
     request.show_pinyin = pinyin_box_->isChecked();
     request.lookup_meanings = meanings_box_->isChecked();
+    request.pinyin_per_character = per_character_box_->isChecked();
     return request;
 }
 

@@ -103,6 +103,7 @@ private:
     PrintTextBox *print_text_ = nullptr;
     QCheckBox *tracing_box_ = nullptr;
     QCheckBox *pinyin_box_ = nullptr;
+    QCheckBox *per_character_box_ = nullptr;
     QCheckBox *meanings_box_ = nullptr;
     QPointer<PreviewWindow> preview_;
     std::shared_ptr<const SpeechEngine> speech_engine_;

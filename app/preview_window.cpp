@@ -315,7 +315,8 @@ void PreviewWindow::moveEvent(QMoveEvent *event)
 
 void PreviewWindow::start_composition()
 {
-    CopybookInput input{request_.print_words, request_.tracing, request_.show_pinyin};
+    CopybookInput input{request_.print_words, request_.tracing, request_.show_pinyin,
+                        request_.pinyin_per_character};
     composer_.start(std::move(input), this, [this](ComposedPage page) { show_composed_page(std::move(page)); });
     if (request_.lookup_meanings)
         start_meaning_lookups();

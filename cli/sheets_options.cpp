@@ -68,6 +68,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.offline;
     if (name == QStringLiteral("--print-pinyin"))
         return &options.print_pinyin;
+    if (name == QStringLiteral("--pinyin-per-character"))
+        return &options.pinyin_per_character;
     return nullptr;
 }
 
@@ -139,6 +141,7 @@ QString sheets_usage()
         "                     pages are painted at it, sharp, e.g. 96 for thumbnails and web pages\n"
         "  --no-tracing       no grey tracing copies\n"
         "  --no-pinyin        no pinyin above the rows\n"
+        "  --pinyin-per-character  each syllable over its character's cell, not one line per row\n"
         "  --meanings         add the meaning page (page 2) to every sheet, looked up in the\n"
         "                     dictionary service set in hemo.ini (answers are cached)\n"
         "  --offline          with --meanings: take meanings from the cache only, no network\n"

@@ -176,8 +176,10 @@ private:
 std::vector<SheetRequest> sheet_requests(const SheetsWords &words, const SheetsOptions &options)
 {
     std::vector<SheetRequest> sheets;
-    for (auto &sheet_words : split_into_sheets(words.words, copybook_word_limit))
+    for (auto &sheet_words : split_into_sheets(words.words, copybook_word_limit)) {
         sheets.push_back({std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
+        sheets.back().pinyin_per_character = options.pinyin_per_character;
+    }
     return sheets;
 }
 

@@ -4,6 +4,7 @@
 #include "copybook/fonts.h"
 #include "copybook/glyph_stamps.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/pinyin_cells.h"
 #include "copybook/pinyin_lettering.h"
 #include "net/text_utils.h"
 #include "pinyin/words.h"
@@ -74,6 +75,32 @@ void draw_pinyin(QPainter &painter, PinyinFace &face, QPoint anchor, size_t row,
     const QString line = codec::gbk_to_qstring(pinyin_line_of_word(word)).trimmed();
     const PinyinFit fit(face, pinyin_band(row), device_rows_of(painter));
     paint_pinyin_run(painter, face, fit, line, {qreal(anchor.x()), qreal(pinyin_row_right(row) - anchor.x())});
+}
+
+// Each syllable over its character's cell, and with tracing over each grey copy of it too, the
+// cells filled as draw_characters fills them.
+void draw_pinyin_per_character(QPainter &painter, PinyinFace &face, size_t row, const std::string &word,
+                               bool tracing)
+{
+    std::vector<QString> syllables;
+    for (const std::string &syllable : pinyin_syllables_per_character(word))
+        syllables.push_back(codec::gbk_to_qstring(syllable));
+    const int count = static_cast<int>(syllables.size());
+    const int cells = tracing && count > 0 ? copybook_cells_per_row : count;
+    const std::array<int, 13> lines = copybook_cell_lines(row);
+    std::vector<QString> over_cells;
+    std::vector<PinyinCell> placed;
+    for (int cell = 0; cell < cells; ++cell) {
+        // A word longer than the row runs on past the frame in cells of the usual width.
+        const int past = std::max(0, cell - copybook_cells_per_row + 1);
+        const int line = std::min(cell, copybook_cells_per_row - 1);
+        const qreal left = lines[size_t(line)] + cell_line_width + past * copybook_cell_width;
+        const qreal right = lines[size_t(line) + 1] + past * copybook_cell_width;
+        over_cells.push_back(syllables[size_t(cell % count)]);
+        placed.push_back({left, right, cell < count ? QColor(Qt::black) : tracing_grey});
+    }
+    paint_pinyin_over_cells(painter, face, PinyinFit(face, pinyin_band(row), device_rows_of(painter)),
+                            over_cells, placed);
 }
 
 // Vector pages: a page's characters gathered by colour and set down as one glyph run each, with
@@ -176,7 +203,9 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
             return false;
         const std::string &word = input.words[i];
         draw_characters(draw, character_anchors()[i], characters_of(word), input.tracing);
-        if (input.show_pinyin)
+        if (input.show_pinyin && input.pinyin_per_character)
+            draw_pinyin_per_character(painter, pinyin_face, i, word, input.tracing);
+        else if (input.show_pinyin)
             draw_pinyin(painter, pinyin_face, pinyin_anchors()[i], i, word);
     }
     if (runs)

@@ -22,6 +22,7 @@ struct CopybookInput {
     std::vector<std::string> words;  // GBK; only the first 20 are drawn
     bool tracing = false;            // fill each row to 12 cells, repeating the word in grey
     bool show_pinyin = false;        // the word's pinyin line above its row
+    bool pinyin_per_character = false;  // each syllable over its character's cell, not one line
 };
 
 struct ComposedPage {

@@ -205,4 +205,13 @@ std::array<int, 4> pinyin_band_lines(size_t row)
     return lines;
 }
 
+std::array<int, 13> copybook_cell_lines(size_t row)
+{
+    const int shift = row % (2 * row_block_tops.size()) < row_block_tops.size() ? 0 : right_half_shift;
+    std::array<int, 13> lines = cell_lines;
+    for (int &line : lines)
+        line += shift;
+    return lines;
+}
+
 }  // namespace hemo

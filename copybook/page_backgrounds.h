@@ -36,4 +36,9 @@ const QImage &meaning_page_background();
 inline constexpr int band_line_width = 4;
 std::array<int, 4> pinyin_band_lines(size_t row);
 
+// The left edges of the solid lines (3 px thick) that bound the 12 writing cells of copybook row
+// `row`, the frame's two included: cell k lies between lines k and k + 1.
+inline constexpr int cell_line_width = 3;
+std::array<int, 13> copybook_cell_lines(size_t row);
+
 }  // namespace hemo

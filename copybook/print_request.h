@@ -18,6 +18,7 @@ struct PrintRequest {
     bool tracing = true;                   // grey copies of the characters to trace
     bool show_pinyin = true;               // pinyin above each row
     bool lookup_meanings = true;           // second page with the words' meanings
+    bool pinyin_per_character = false;     // each syllable over its character's cell
 };
 
 // The edit box's opening text; it is real content, recognised by its phrase "最大打印数量".

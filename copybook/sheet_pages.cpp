@@ -13,7 +13,7 @@ constexpr size_t max_kept_stamps = 600;
 
 CopybookInput copybook_input(const SheetRequest &request)
 {
-    return {request.words, request.tracing, request.show_pinyin};
+    return {request.words, request.tracing, request.show_pinyin, request.pinyin_per_character};
 }
 
 // Page 2 as vectors: its frames, then the meaning texts as real text.

@@ -26,6 +26,7 @@ struct SheetRequest {
     // frames only. A hook, so the meaning code (which builds on this library) fills it.
     std::function<void(QPainter &painter)> paint_meaning_texts = {};
     SheetKind kind = SheetKind::trace;
+    bool pinyin_per_character = false;  // each syllable over its character's cell
 };
 
 // Page 1, the copybook page, then page 2 when meanings are asked for: the meaning page's

@@ -16,9 +16,11 @@
 // piece of a longer word, before the phrase table is asked.
 
 #include "pinyin/phrases.h"
+#include "pinyin/reading_rules.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hemo {
 
@@ -30,7 +32,14 @@ public:
     // by one space, other bytes copied as they are.
     std::string line_of(std::string_view word) const;
 
+    // The same reading a character at a time (GBK), for pinyin set over each character's cell:
+    // an r-ending syllable stands for its character and the 儿 after it, which gets an empty
+    // syllable, as does a character with no reading.
+    std::vector<std::string> syllables_per_character(std::string_view word) const;
+
 private:
+    std::vector<ReadUnit> read_units(std::string_view word) const;
+
     PhraseTable phrases_;
     PhraseTable corrections_;
 };
@@ -45,5 +54,8 @@ const WordPinyin &word_pinyin();
 
 // word_pinyin().line_of(word).
 std::string pinyin_line_of_word(std::string_view word);
+
+// word_pinyin().syllables_per_character(word).
+std::vector<std::string> pinyin_syllables_per_character(std::string_view word);
 
 }  // namespace hemo

@@ -168,6 +168,25 @@ TEST(SheetsCli, PngPagesAtTheResolutionAsked)
     }
 }
 
+TEST(SheetsCli, PinyinPerCharacterAsThePreviewSetsIt)
+{
+    QTemporaryDir dir;
+    const QString pngs = dir.filePath(QStringLiteral("pages"));
+    const ToolRun run =
+        run_sheets_tool({QStringLiteral("--words"), QStringLiteral("一会儿"), QStringLiteral("--pdf"),
+                         dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--png-dir"), pngs,
+                         QStringLiteral("--pinyin-per-character")});
+    ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    const QImage page = QImage(QDir(pngs).filePath(QStringLiteral("sheet-1-page-1.png")))
+                            .convertToFormat(QImage::Format_RGB32);
+
+    SheetRequest request{{codec::utf8_to_gbk("一会儿")}, true, true, false};
+    request.pinyin_per_character = true;
+    EXPECT_EQ(page, compose_sheet_pages(request).front().convertToFormat(QImage::Format_RGB32));
+    request.pinyin_per_character = false;
+    EXPECT_NE(page, compose_sheet_pages(request).front().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST(SheetsCli, WritesTheSamePdfAsThePreviewForTheSameWords)
 {
     register_font_substitutions();
