@@ -15,4 +15,4 @@ void remember_choice(QCheckBox *box, const QString &key, bool unset)
     });
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -11,4 +11,4 @@ namespace hemo {
 // each change the user makes from now on.
 void remember_choice(QCheckBox *box, const QString &key, bool unset);
 
-} // namespace hemo
+}  // namespace hemo

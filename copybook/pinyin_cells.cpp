@@ -9,7 +9,7 @@ namespace {
 // Air kept on each side of a syllable, so neighbours that fill their cells never touch.
 constexpr qreal cell_margin = 7;
 
-} // namespace
+}  // namespace
 
 void paint_pinyin_over_cells(QPainter &painter, PinyinFace &face, const PinyinFit &fit,
                              const std::vector<QString> &syllables, const std::vector<PinyinCell> &cells)
@@ -24,4 +24,4 @@ void paint_pinyin_over_cells(QPainter &painter, PinyinFace &face, const PinyinFi
     }
 }
 
-} // namespace hemo
+}  // namespace hemo

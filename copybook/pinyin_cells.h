@@ -25,4 +25,4 @@ struct PinyinCell {
 void paint_pinyin_over_cells(QPainter &painter, PinyinFace &face, const PinyinFit &fit,
                              const std::vector<QString> &syllables, const std::vector<PinyinCell> &cells);
 
-} // namespace hemo
+}  // namespace hemo

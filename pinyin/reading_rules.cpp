@@ -19,7 +19,7 @@ std::vector<std::string> gbk_list(std::initializer_list<const char *> utf8)
 // A reading a character takes where what follows it allows.
 struct ContextReading {
     std::string character, reading;
-    std::vector<std::string> only_before; // empty: before anything not excepted
+    std::vector<std::string> only_before;  // empty: before anything not excepted
     std::vector<std::string> except_before;
 };
 
@@ -246,7 +246,7 @@ void keep_first_of_series(std::vector<ReadUnit> &units)
     }
 }
 
-} // namespace
+}  // namespace
 
 void apply_context_rules(std::vector<ReadUnit> &units)
 {
@@ -261,4 +261,4 @@ void apply_context_rules(std::vector<ReadUnit> &units)
     keep_first_of_series(units);
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -21,7 +21,7 @@ namespace hemo {
 
 // One syllable of a word and the characters it reads, in order, covering the whole word.
 struct ReadUnit {
-    std::string_view characters; // GBK: one character, a character with its joined 儿, or bytes
+    std::string_view characters;  // GBK: one character, a character with its joined 儿, or bytes
     std::string reading;         // GBK pinyin; empty: the characters are printed as they are
     bool fixed = false;          // the user's own pinyin, or a reading printed as it stands
     bool from_phrase = false;    // read from a word of the phrase table
@@ -30,4 +30,4 @@ struct ReadUnit {
 // Applies the rules above to the units of one word, before 一 and 不 change their tone.
 void apply_context_rules(std::vector<ReadUnit> &units);
 
-} // namespace hemo
+}  // namespace hemo

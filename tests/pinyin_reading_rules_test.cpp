@@ -141,4 +141,4 @@ TEST(PinyinReadingRules, SchoolWordsReadAsJudged)
     EXPECT_GE(right * 100, total * 99);
 }
 
-} // namespace
+}  // namespace
