@@ -41,7 +41,7 @@ struct Rules {
     std::vector<std::string> full_er = gbk_list(
         {"女儿", "婴儿", "幼儿", "孤儿", "健儿",   "男儿",   "少儿",   "胎儿",   "宠儿", "患儿", "弃儿",
          "侄儿", "孙儿", "乳儿", "育儿", "新生儿", "混血儿", "幸运儿", "宁馨儿", "妻儿", "小儿"});
-    // Adjectives that read otherwise alone (长 zhǎng, 重 chóng, 薄 bó ...).
+    // Adjectives whose characters read otherwise in other words (长大 zhǎng, 重重 chóng, 薄弱 bó).
     std::vector<std::pair<std::string, std::string>> adjectives = {
         {codec::utf8_to_gbk("长"), codec::utf8_to_gbk("cháng")},
         {codec::utf8_to_gbk("重"), codec::utf8_to_gbk("zhòng")},
@@ -230,17 +230,17 @@ void lighten_bu_before_complements(std::vector<ReadUnit> &units)
 void keep_first_of_series(std::vector<ReadUnit> &units)
 {
     const Rules &r = rules();
-    const char *word_start = units.front().characters.data();
-    const std::string_view rest_of_word = text_after(units, 0);
+    const std::string_view word(units.front().characters.data(),
+                                units.front().characters.size() + text_after(units, 0).size());
     for (ReadUnit &unit : units) {
         if (unit.characters != r.yi || unit.fixed)
             continue;
-        for (const auto &[phrase, before] : r.first_of_series) {
-            const size_t offset = size_t(unit.characters.data() - word_start);
-            const std::string_view word(word_start, units.front().characters.size() + rest_of_word.size());
-            if (offset >= before * 2 && word.substr(offset - before * 2).starts_with(phrase)) {
+        const size_t at = size_t(unit.characters.data() - word.data());
+        for (const auto &[phrase, characters_before] : r.first_of_series) {
+            const size_t before = characters_before * 2;
+            if (at >= before && word.substr(at - before).starts_with(phrase)) {
                 unit.reading = r.yi_first;
-                unit.fixed = true;
+                unit.fixed = true;  // no tone change either
             }
         }
     }
