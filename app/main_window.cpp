@@ -156,6 +156,7 @@ PrintRequest MainWindow::with_options(PrintRequest request) const
     request.show_pinyin = pinyin_box_->isChecked();
     request.lookup_meanings = meanings_box_->isChecked();
     sheet_kind_controls_->apply_to(request);
+    request.pinyin_per_character = per_character_box_->isChecked();
     return request;
 }
 

@@ -108,6 +108,7 @@ private:
     PrintTextBox *print_text_ = nullptr;
     QCheckBox *tracing_box_ = nullptr;
     QCheckBox *pinyin_box_ = nullptr;
+    QCheckBox *per_character_box_ = nullptr;
     QCheckBox *meanings_box_ = nullptr;
     SheetKindControls *sheet_kind_controls_ = nullptr;
     QPointer<PreviewWindow> preview_;

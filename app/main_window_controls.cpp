@@ -4,6 +4,7 @@
 #include "app/app_icons.h"
 #include "app/main_window.h"
 #include "app/print_text_box.h"
+#include "app/remembered_choice.h"
 #include "app/tab_page_geometry.h"
 #include "app/word_list_filter.h"
 #include "app/word_list_filter_bar.h"
@@ -139,6 +140,9 @@ QGroupBox *MainWindow::make_options_group(QWidget *page)
     tracing_box_ = make_check_box(group, QStringLiteral("选择框_描字"), QStringLiteral("描字"), QRect(8, 88, 48, 24));
     pinyin_box_ = make_check_box(group, QStringLiteral("选择框_显示拼音"), QStringLiteral("显示拼音"),
                                  QRect(80, 88, 80, 24));
+    per_character_box_ = make_check_box(group, QStringLiteral("选择框_拼音逐字对齐"),
+                                        QStringLiteral("拼音逐字对齐"), QRect(176, 88, 112, 24));
+    remember_choice(per_character_box_, QStringLiteral("options/pinyin_per_character"), false);
     meanings_box_ = make_check_box(group, QStringLiteral("选择框_查询字词意思双面打印"),
                                    QStringLiteral("查询字词意思双面打印"), QRect(8, 112, 144, 24));
     sheet_kind_controls_ = new SheetKindControls(group);

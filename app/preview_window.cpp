@@ -365,6 +365,7 @@ CopybookInput PreviewWindow::copybook_input(bool answer_key) const
     input.tracing_copies = request_.tracing_copies;
     input.hollow = request_.hollow;
     input.count_cells = request_.count_cells;
+    input.pinyin_per_character = request_.pinyin_per_character;
     return input;
 }
 

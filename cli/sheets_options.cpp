@@ -41,6 +41,8 @@ std::optional<NumberOption> number_option(SheetsOptions &options, const QString 
         return NumberOption{1, 20, true, [&options](double v) { options.dictation_repeat = int(v); }};
     if (name == QStringLiteral("--dictation-pause"))
         return NumberOption{0, 600, false, [&options](double v) { options.dictation_pause_seconds = v; }};
+    if (name == QStringLiteral("--png-dpi"))
+        return NumberOption{72, 600, true, [&options](double v) { options.png_dpi = int(v); }};
     if (name == QStringLiteral("--dictation-speed"))
         return NumberOption{1, 5, true, [&options](double v) { options.dictation_speed = int(v); }};
     if (name == QStringLiteral("--tracing-copies"))
@@ -83,6 +85,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.count_cells;
     if (name == QStringLiteral("--print-strokes"))
         return &options.print_strokes;
+    if (name == QStringLiteral("--pinyin-per-character"))
+        return &options.pinyin_per_character;
     return nullptr;
 }
 
@@ -196,7 +200,9 @@ QString sheets_usage()
         "                     or 禾墨字帖/<name>.pdf in the documents folder when that one cannot be written)\n"
         "                     as vector pages: sharp lines at any printer resolution, real text, small files\n"
         "  --raster           write each PDF page as one JPEG picture instead, as the preview's export does\n"
-        "  --png-dir DIR      also write every page as sheet-<n>-page-<k>.png (3508 x 2480)\n"
+        "  --png-dir DIR      also write every page as sheet-<n>-page-<k>.png (3508 x 2480 at 300 dpi)\n"
+        "  --png-dpi N        the PNG pages' resolution, 72 to 600 (default 300); other than 300 the\n"
+        "                     pages are painted at it, sharp, e.g. 96 for thumbnails and web pages\n"
         "  --kind NAME        the kind of sheet: 描红|trace (default), 看拼音写词语|pinyin-quiz (pinyin over\n"
         "                     empty cells), 听写纸|dictation (numbered empty rows), 笔顺|strokes; the\n"
         "                     quiz and the dictation paper add an answer key page; e.g. --kind pinyin-quiz\n"
@@ -207,6 +213,7 @@ QString sheets_usage()
         "                     e.g. --kind dictation --count-cells\n"
         "  --no-tracing       no grey tracing copies\n"
         "  --no-pinyin        no pinyin above the rows\n"
+        "  --pinyin-per-character  each syllable over its character's cell, not one line per row\n"
         "  --meanings         add the meaning page (page 2) to every sheet, looked up in the\n"
         "                     dictionary service set in hemo.ini (answers are cached)\n"
         "  --offline          with --meanings: no network; meanings from the cache, other words\n"

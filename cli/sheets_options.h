@@ -15,8 +15,10 @@ struct SheetsOptions {
     QString words_file;   // --words-file: words separated by commas or line breaks
     QString pdf_path;     // --pdf: empty means pdf/<export name>.pdf beside the program
     QString png_dir;      // --png-dir: also write every page as PNG there
+    int png_dpi = 300;    // --png-dpi: the PNGs' resolution; others than 300 are painted at it
     bool tracing = true;
     bool show_pinyin = true;
+    bool pinyin_per_character = false;  // --pinyin-per-character: each syllable over its cell
     bool lookup_meanings = false;
     bool raster = false;  // --raster: one JPEG picture per PDF page instead of vector pages
     bool offline = false;  // --offline: meanings from the cache only, no network

@@ -9,6 +9,7 @@
 #include "copybook/stroke_order_page.h"
 #include "copybook/unprintable_characters.h"
 #include "meaning/meaning_page.h"
+#include "output/page_image.h"
 #include "output/pdf_export.h"
 #include "output/vector_pdf.h"
 
@@ -39,8 +40,18 @@ QString png_name(size_t sheet, size_t page)
 struct RasterWork {
     QString png_dir;
     bool jpeg = false;
+    int png_dpi = page_dpi;  // another resolution: the PNGs are painted at it, not scaled
     bool needed() const { return jpeg || !png_dir.isEmpty(); }
+    bool own_png_resolution() const { return !png_dir.isEmpty() && png_dpi != page_dpi; }
 };
+
+std::vector<QImage> pictures_at(const SheetRequest &request, int dpi)
+{
+    std::vector<QImage> pictures;
+    for (const PagePainting &page : sheet_vector_pages(request))
+        pictures.push_back(render_page(page, dpi));
+    return pictures;
+}
 
 // Composes one sheet into the worker's canvas and keeps only the encoded pages, so memory stays
 // flat however many sheets.
@@ -50,13 +61,13 @@ SheetOutput make_sheet(const SheetRequest &request, size_t index, const RasterWo
     SheetOutput output;
     if (!work.needed())
         return output;
-    const std::vector<QImage> pages = canvas.compose(request);
-    for (size_t page = 0; page < pages.size(); ++page) {
-        // After a failed picture none is written: the rest would only fail the same way.
-        if (!work.png_dir.isEmpty() && output.error.isEmpty())
-            output.error = write_png_file(pages[page], QDir(work.png_dir).filePath(png_name(index, page)));
-        if (!work.jpeg)
-            continue;
+    const bool own_png = work.own_png_resolution();
+    const std::vector<QImage> pages = work.jpeg || !own_png ? canvas.compose(request) : std::vector<QImage>{};
+    const std::vector<QImage> pngs = own_png ? pictures_at(request, work.png_dpi) : pages;
+    // After a failed picture none is written: the rest would only fail the same way.
+    for (size_t page = 0; page < pngs.size() && !work.png_dir.isEmpty() && output.error.isEmpty(); ++page)
+        output.error = write_png_file(pngs[page], QDir(work.png_dir).filePath(png_name(index, page)));
+    for (size_t page = 0; page < pages.size() && work.jpeg; ++page) {
         output.jpeg_pages.push_back(page_to_jpeg(pages[page]));
         if (output.jpeg_pages.back().isEmpty())
             output.error = QStringLiteral("第%1张第%2页无法编码为JPEG").arg(index + 1).arg(page + 1);
@@ -173,6 +184,7 @@ std::vector<SheetRequest> sheet_requests(const SheetsWords &words, const SheetsO
         request.tracing_copies = options.tracing_copies;
         request.hollow = options.hollow;
         request.count_cells = options.count_cells;
+        request.pinyin_per_character = options.pinyin_per_character;
         // The dictation paper numbers on across sheets, as the dictation reads the words.
         request.first_number = sheets.size() * copybook_word_limit + 1;
         sheets.push_back(std::move(request));
@@ -261,7 +273,7 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
         add_meanings(sheets, meanings, options.offline, errors);
     SheetsPdf document(pdf_path, options.raster);
     QString failure;
-    make_sheets_in_order(sheets, {options.png_dir, options.raster}, [&](size_t index, SheetOutput &sheet) {
+    make_sheets_in_order(sheets, {options.png_dir, options.raster, options.png_dpi}, [&](size_t index, SheetOutput &sheet) {
         failure = sheet.error.isEmpty() ? document.add(sheets[index], sheet) : sheet.error;
         if (failure.isEmpty() && sheets.size() > 1)
             errors << QStringLiteral("已完成 %1/%2 张\n").arg(index + 1).arg(sheets.size()) << Qt::flush;

@@ -5,6 +5,8 @@
 #include "copybook/glyph_outline.h"
 #include "copybook/glyph_stamps.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/pinyin_cells.h"
+#include "copybook/pinyin_lettering.h"
 #include "copybook/sheet_rows.h"
 #include "net/text_utils.h"
 #include "pinyin/words.h"
@@ -50,16 +52,40 @@ std::vector<QString> characters_of(const std::string &word)
     return items;
 }
 
-// The pinyin is one line from its anchor, not placed syllable by syllable over the cells. Its
-// letters rest on the band's third line, as on pinyin paper: then the tone marks and the dots of
-// ü stand inside the band's top space, clear of its second line, which a line placed by the
-// font's ascent would put them on.
-void draw_pinyin(QPainter &painter, const QFont &font, QPoint anchor, size_t row, const std::string &word)
+// The pinyin is one line from its anchor, not placed syllable by syllable over the cells,
+// condensed when it is longer than the row is wide.
+void draw_pinyin(QPainter &painter, PinyinFace &face, QPoint anchor, size_t row, const std::string &word)
 {
-    const QString line = codec::gbk_to_qstring(pinyin_line_of_word(word));
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(anchor.x(), pinyin_baseline(row)), line);
+    const QString line = codec::gbk_to_qstring(pinyin_line_of_word(word)).trimmed();
+    const PinyinFit fit(face, pinyin_band(row), device_rows_of(painter));
+    paint_pinyin_run(painter, face, fit, line, {qreal(anchor.x()), qreal(pinyin_row_right(row) - anchor.x())});
+}
+
+// Each syllable over its character's cell, and over each grey copy of it too: `cells` is how many
+// cells the row fills, the word's own first.
+void draw_pinyin_per_character(QPainter &painter, PinyinFace &face, size_t row, const std::string &word,
+                               int cells)
+{
+    std::vector<QString> syllables;
+    for (const std::string &syllable : pinyin_syllables_per_character(word))
+        syllables.push_back(codec::gbk_to_qstring(syllable));
+    const int count = static_cast<int>(syllables.size());
+    if (count == 0)
+        return;
+    const std::array<int, 13> lines = copybook_cell_lines(row);
+    std::vector<QString> over_cells;
+    std::vector<PinyinCell> placed;
+    for (int cell = 0; cell < cells; ++cell) {
+        // A word longer than the row runs on past the frame in cells of the usual width.
+        const int past = std::max(0, cell - copybook_cells_per_row + 1);
+        const int line = std::min(cell, copybook_cells_per_row - 1);
+        const qreal left = lines[size_t(line)] + cell_line_width + past * copybook_cell_width;
+        const qreal right = lines[size_t(line) + 1] + past * copybook_cell_width;
+        over_cells.push_back(syllables[size_t(cell % count)]);
+        placed.push_back({left, right, cell < count ? QColor(Qt::black) : tracing_grey});
+    }
+    paint_pinyin_over_cells(painter, face, PinyinFit(face, pinyin_band(row), device_rows_of(painter)),
+                            over_cells, placed);
 }
 
 // Vector pages: a page's characters gathered by colour and set down as one glyph run each, with
@@ -125,10 +151,21 @@ QFont copybook_pinyin_font()
     return regular_font(pinyin_font_family(), 60);
 }
 
-int pinyin_baseline(size_t row)
+BandLines pinyin_band(size_t row)
 {
-    // One pixel into the line: the letters' bottoms overlap its top edge rather than float on it.
-    return pinyin_band_lines(row)[2] + 1;
+    BandLines band;
+    const std::array<int, 4> tops = pinyin_band_lines(row);
+    for (size_t i = 0; i < tops.size(); ++i) {
+        band.tops[i] = tops[i];
+        band.widths[i] = band_line_width;
+    }
+    return band;
+}
+
+int pinyin_row_right(size_t row)
+{
+    // The frame's inner edge, less a little air.
+    return (row % copybook_rows < 10 ? 1728 : 3445) - 8;
 }
 
 bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphStamps *stamps,
@@ -136,9 +173,12 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
 {
     std::optional<GlyphRunCells> runs;
     GlyphOutlines outlines(copybook_character_font());  // vector pages only; made as needed
-    const QFont pinyin_font = copybook_pinyin_font();
-    RowInk ink{painter, {}, {}, [&painter, &pinyin_font](size_t row, const std::string &word) {
-                   draw_pinyin(painter, pinyin_font, pinyin_anchors()[row], row, word);
+    PinyinFace pinyin_face(pinyin_font_family());
+    RowInk ink{painter, {}, {}, [&painter, &pinyin_face, &input](size_t row, const std::string &word, int cells) {
+                   if (input.pinyin_per_character)
+                       draw_pinyin_per_character(painter, pinyin_face, row, word, cells);
+                   else
+                       draw_pinyin(painter, pinyin_face, pinyin_anchors()[row], row, word);
                }};
     if (stamps) {
         ink.character = [&painter, stamps](QPoint cell, const QString &text, QColor colour) {

@@ -9,6 +9,7 @@
 
 #include "copybook/sheet_kind.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 
@@ -33,6 +34,7 @@ struct CopybookInput {
     bool hollow = false;                      // tracing copies as thin outlines instead of grey fill
     bool count_cells = false;                 // dictation paper: frame the cells each word needs
     size_t first_number = 1;                  // dictation paper: the number of the first row
+    bool pinyin_per_character = false;  // each syllable over its character's cell, not one line
 };
 
 struct ComposedPage {
@@ -42,6 +44,8 @@ struct ComposedPage {
 };
 
 inline constexpr size_t copybook_word_limit = 20;
+// The grey of the tracing copies and of the pinyin over them.
+inline const QColor tracing_grey(178, 178, 166);
 inline constexpr int copybook_cells_per_row = 12;
 inline constexpr int copybook_cell_width = 139;
 
@@ -68,12 +72,16 @@ void paint_copybook_vector_page(QPainter &painter, const CopybookInput &input);
 bool compose_copybook_picture(QImage &buffer, const CopybookInput &input, GlyphStamps &stamps,
                               const std::atomic<bool> *stop = nullptr);
 
-// The fonts of the page: "楷体" at 80 pt and the pinyin face (Arial's metrics) at 60 pt,
-// regular, as pixel sizes at 96 dpi.
+// The fonts of the page: "楷体" at 80 pt and the pinyin face (Arial's metrics), regular, as
+// pixel sizes at 96 dpi. The pinyin is painted at the size its band fits (pinyin_lettering.h);
+// 60 pt is the face's nominal size for whatever asks for the font itself.
 QFont copybook_character_font();
 QFont copybook_pinyin_font();
 
-// The y of the pinyin line's baseline above copybook row `row` (0 to 19): on the band's third line.
-int pinyin_baseline(size_t row);
+struct BandLines;
+// The four lines of the pinyin band above copybook row `row` (0 to 19).
+BandLines pinyin_band(size_t row);
+// Where a pinyin line above row `row` must end: inside the half's frame.
+int pinyin_row_right(size_t row);
 
 }  // namespace hemo

@@ -1,5 +1,6 @@
 #include "copybook/copybook_anchors.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/pinyin_lettering.h"
 #include "copybook/sheet_rows.h"
 
 #include <QPainter>
@@ -12,12 +13,13 @@ namespace {
 // Thick enough to tell at a glance from the grid's 4-px lines.
 constexpr int count_frame_width = 10;
 
-// The row's number ("1.") in its band, where the pinyin would stand.
+// The row's number ("1.") in its band, where the pinyin would stand, on the band's third line as
+// the pinyin's letters are.
 void paint_row_number(QPainter &painter, size_t row, size_t number)
 {
     painter.setFont(copybook_pinyin_font());
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(pinyin_anchors()[row].x(), pinyin_baseline(row)),
+    painter.drawText(QPointF(pinyin_anchors()[row].x(), pinyin_band(row).tops[2]),
                      QStringLiteral("%1.").arg(number));
 }
 

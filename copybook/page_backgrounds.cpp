@@ -214,4 +214,13 @@ QRect writing_cells(size_t row, int first, int count)
                  QPoint(cell_lines[last] + shift + 3, top + cell_row_bottom + 3));
 }
 
+std::array<int, 13> copybook_cell_lines(size_t row)
+{
+    const int shift = row % (2 * row_block_tops.size()) < row_block_tops.size() ? 0 : right_half_shift;
+    std::array<int, 13> lines = cell_lines;
+    for (int &line : lines)
+        line += shift;
+    return lines;
+}
+
 }  // namespace hemo

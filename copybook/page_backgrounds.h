@@ -40,5 +40,9 @@ std::array<int, 4> pinyin_band_lines(size_t row);
 // The outer edges of `count` writing cells of copybook row `row` from cell `first` (0 to 11),
 // the solid lines around them included.
 QRect writing_cells(size_t row, int first, int count);
+// The left edges of the solid lines (3 px thick) that bound the 12 writing cells of copybook row
+// `row`, the frame's two included: cell k lies between lines k and k + 1.
+inline constexpr int cell_line_width = 3;
+std::array<int, 13> copybook_cell_lines(size_t row);
 
 }  // namespace hemo

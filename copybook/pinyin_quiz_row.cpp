@@ -8,9 +8,9 @@ void paint_pinyin_quiz_row(RowInk &ink, const CopybookInput &input, const SheetR
 {
     if (input.answer_key)
         paint_black_characters(ink, row);
-    // The one place the quiz's pinyin is set down; placing it syllable by syllable over the
-    // cells belongs in ink.pinyin, so the quiz and its key follow the copybook's choice.
-    ink.pinyin(row.index, row.word);
+    // The pinyin over the word's own cells only, one line or syllable by syllable as the
+    // copybook's choice says; the quiz and its key follow it alike.
+    ink.pinyin(row.index, row.word, static_cast<int>(row.characters.size()));
 }
 
 }  // namespace hemo

@@ -24,6 +24,7 @@ struct PrintRequest {
     int tracing_copies = -1;               // copies of each word to trace; -1: the row full
     bool hollow = false;                   // tracing copies as thin outlines
     bool count_cells = false;              // dictation paper: frame the cells each word needs
+    bool pinyin_per_character = false;     // each syllable over its character's cell
 };
 
 // The edit box's opening text; it is real content, recognised by its phrase "最大打印数量".

@@ -14,8 +14,15 @@ constexpr size_t max_kept_stamps = 600;
 
 CopybookInput copybook_input(const SheetRequest &request, bool answer_key = false)
 {
-    return {request.words,          request.tracing, request.show_pinyin, request.kind,       answer_key,
-            request.tracing_copies, request.hollow,  request.count_cells, request.first_number};
+    CopybookInput input{request.words, request.tracing, request.show_pinyin};
+    input.kind = request.kind;
+    input.answer_key = answer_key;
+    input.tracing_copies = request.tracing_copies;
+    input.hollow = request.hollow;
+    input.count_cells = request.count_cells;
+    input.first_number = request.first_number;
+    input.pinyin_per_character = request.pinyin_per_character;
+    return input;
 }
 
 // Page 2 as vectors: its frames, then the meaning texts as real text.

@@ -30,6 +30,7 @@ struct SheetRequest {
     bool hollow = false;       // tracing copies as thin outlines
     bool count_cells = false;  // dictation paper: frame the cells each word needs
     size_t first_number = 1;   // dictation paper: the number of the sheet's first row
+    bool pinyin_per_character = false;  // each syllable over its character's cell
 };
 
 // Page 1 (the copybook page, or the exercise of another kind), its answer key when the kind has

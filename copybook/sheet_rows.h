@@ -23,7 +23,9 @@ struct RowInk {
     QPainter &painter;
     CellText character;  // a character with its text cell's top-left corner at `cell`
     CellText hollow;     // the same, as a thin outline
-    std::function<void(size_t row, const std::string &word)> pinyin;  // the word's pinyin in its band
+    // The word's pinyin in its band; `cells` is how many cells the row fills with the word and its
+    // copies, over which per-character pinyin repeats (black over the word, grey over copies).
+    std::function<void(size_t row, const std::string &word, int cells)> pinyin;
 };
 
 struct SheetRow {

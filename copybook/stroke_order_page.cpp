@@ -3,6 +3,7 @@
 #include "copybook/copybook_anchors.h"
 #include "copybook/fonts.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/pinyin_lettering.h"
 #include "net/text_utils.h"
 #include "pinyin/words.h"
 #include "strokes/character_facts.h"
@@ -19,7 +20,6 @@
 namespace hemo {
 namespace {
 
-const QColor tracing_grey(178, 178, 166);
 const QColor earlier_strokes_grey(200, 200, 200);
 constexpr int step_cells_first_row = copybook_cells_per_row - 1;
 
@@ -144,16 +144,13 @@ private:
         const std::array<int, 4> lines = pinyin_band_lines(place);
         const QPoint corner = cell_corner(place, 0);
         if (input_.show_pinyin) {
-            QString pinyin = codec::gbk_to_qstring(pinyin_line_of_word(codec::qstring_to_gbk(row.character)));
-            pinyin = pinyin.trimmed();
-            QFont font = copybook_pinyin_font();
-            const qreal width = QFontMetricsF(font).horizontalAdvance(pinyin);
-            const qreal room = copybook_cell_width - 8;
-            if (width > room)
-                font.setPixelSize(std::max(1, int(font.pixelSize() * room / width)));
-            painter_.setFont(font);
-            painter_.setPen(Qt::black);
-            painter_.drawText(QPointF(pinyin_anchors()[place].x(), pinyin_baseline(place)), pinyin);
+            const QString pinyin =
+                codec::gbk_to_qstring(pinyin_line_of_word(codec::qstring_to_gbk(row.character))).trimmed();
+            // In the band's four lines like every pinyin of the page, condensed to cell 1's width.
+            PinyinFace face(pinyin_font_family());
+            const PinyinFit fit(face, pinyin_band(place), device_rows_of(painter_));
+            paint_pinyin_run(painter_, face, fit, pinyin,
+                             {qreal(pinyin_anchors()[place].x()), qreal(copybook_cell_width - 8)});
         }
         painter_.setFont(label_font_);
         painter_.setPen(Qt::black);

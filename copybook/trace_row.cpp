@@ -5,7 +5,6 @@
 namespace hemo {
 namespace {
 
-const QColor tracing_grey(178, 178, 166);
 
 // How many cells the row fills: without tracing the word's own (past the row's end if it is
 // long); with tracing the black word and its copies, at most the row's 12 cells, the cells after
@@ -38,7 +37,7 @@ void paint_trace_row(RowInk &ink, const CopybookInput &input, const SheetRow &ro
             ink.character(corner, item, tracing_grey);
     }
     if (input.show_pinyin)
-        ink.pinyin(row.index, row.word);
+        ink.pinyin(row.index, row.word, cells);
 }
 
 }  // namespace hemo

@@ -1,6 +1,7 @@
 #include "pinyin/words.h"
 
 #include "pinyin/corrections.h"
+#include "pinyin/reading_rules.h"
 #include "pinyin/table.h"
 #include "support/text/codec.h"
 #include "support/text/gbk_text.h"
@@ -75,12 +76,7 @@ std::vector<std::string_view> split_syllables(std::string_view pinyin)
     return syllables;
 }
 
-// One syllable and the characters it reads (two when a 儿 ending is joined), or bytes copied.
-struct Unit {
-    std::string_view characters;
-    std::string_view reading;  // empty: the characters are copied as they are
-    bool fixed = false;        // the user's own pinyin, which no tone rule changes
-};
+using Unit = ReadUnit;
 
 // Each character of a phrase with its syllable, a 儿 joined to a syllable ending in r taking
 // none; false when the syllables do not fit the characters.
@@ -101,7 +97,7 @@ bool align(std::string_view phrase, std::string_view pinyin, std::vector<Unit> &
         }
         if (next == syllables.size())
             return false;
-        aligned.push_back({character, syllables[next++], false});
+        aligned.push_back({character, std::string(syllables[next++]), false, true});
     }
     if (next != syllables.size())
         return false;
@@ -197,15 +193,15 @@ std::vector<Unit> units_of(std::string_view word, const PhraseTable &phrases, co
     for (size_t c = 0; c + 1 < starts.size();) {
         const auto piece_of = [&](size_t length) { return word.substr(starts[c], starts[c + length] - starts[c]); };
         if (const auto [length, own] = longest_piece(word, starts, c, corrections, 1); length > 0) {
-            units.push_back({piece_of(length), own, true});
+            units.push_back({piece_of(length), std::string(own), true});
             c += length;
         } else if (const auto [phrase_length, reading] = longest_piece(word, starts, c, phrases, 2); phrase_length > 0) {
             // A reading that does not fit its characters is printed as it stands.
             if (!align(piece_of(phrase_length), reading, units))
-                units.push_back({piece_of(phrase_length), reading, true});
+                units.push_back({piece_of(phrase_length), std::string(reading), true, true});
             c += phrase_length;
         } else {
-            units.push_back({piece_of(1), everyday_reading(piece_of(1)), false});
+            units.push_back({piece_of(1), std::string(everyday_reading(piece_of(1))), false});
             c += 1;
         }
     }
@@ -225,17 +221,57 @@ std::string WordPinyin::line_of(std::string_view word) const
         return std::string(own) + ' ';
     if (double_byte_characters(word) < 2)
         return pinyin_of_word(word);
-    const std::vector<Unit> units = units_of(word, phrases_, corrections_);
     std::string line;
-    for (size_t k = 0; k < units.size(); ++k) {
-        if (units[k].reading.empty()) {
-            line += units[k].characters;
-        } else {
-            line += changed_tone(units, k);
+    for (const Unit &unit : read_units(word)) {
+        line += unit.reading.empty() ? unit.characters : std::string_view(unit.reading);
+        if (!unit.reading.empty())
             line += ' ';
-        }
     }
     return line;
+}
+
+std::vector<Unit> WordPinyin::read_units(std::string_view word) const
+{
+    std::vector<Unit> units;
+    if (const std::string_view own = corrections_.reading_of(word); !own.empty()) {
+        if (!align(word, own, units))
+            units = {{word, std::string(own), true}};
+        return units;
+    }
+    if (double_byte_characters(word) < 2) {
+        for (size_t i = 0; i < word.size(); i += gbk_char_length(word, i)) {
+            const std::string_view character = word.substr(i, gbk_char_length(word, i));
+            units.push_back(
+                {character, character.size() == 2 ? std::string(table_reading(character)) : "", true});
+        }
+        return units;
+    }
+    units = units_of(word, phrases_, corrections_);
+    apply_context_rules(units);
+    std::vector<std::string> changed;
+    for (size_t k = 0; k < units.size(); ++k)
+        changed.emplace_back(units[k].reading.empty() ? std::string_view() : changed_tone(units, k));
+    for (size_t k = 0; k < units.size(); ++k)
+        units[k].reading = std::move(changed[k]);
+    return units;
+}
+
+std::vector<std::string> WordPinyin::syllables_per_character(std::string_view word) const
+{
+    std::vector<std::string> syllables;
+    for (const Unit &unit : read_units(word)) {
+        // One syllable a character; a joined 儿, or a reading that does not fit its characters,
+        // leaves the characters after its first one syllables short (or the last one long).
+        std::vector<std::string_view> parts = split_syllables(unit.reading);
+        const size_t first = syllables.size();
+        for (size_t i = 0; i < unit.characters.size(); i += gbk_char_length(unit.characters, i)) {
+            const size_t n = syllables.size() - first;
+            syllables.emplace_back(n < parts.size() ? parts[n] : std::string_view());
+        }
+        for (size_t n = syllables.size() - first; n < parts.size() && first < syllables.size(); ++n)
+            (syllables.back() += ' ') += parts[n];
+    }
+    return syllables;
 }
 
 std::string_view built_in_phrase_table()
@@ -256,6 +292,11 @@ const WordPinyin &word_pinyin()
 std::string pinyin_line_of_word(std::string_view word)
 {
     return word_pinyin().line_of(word);
+}
+
+std::vector<std::string> pinyin_syllables_per_character(std::string_view word)
+{
+    return word_pinyin().syllables_per_character(word);
 }
 
 }  // namespace hemo

@@ -8,15 +8,19 @@
 // else bù; 一 is yí before a 4th tone and yì before the others, but stays yī at the end, in
 // numbers and ordinals (十一, 第一, 一二三) and before 月, 号 and 年级, and is light between a
 // doubled verb (看一看 kàn yi kàn). Before a light tone the
-// light syllable's own character's tone decides (一个 yí ge). A single character keeps the
+// light syllable's own character's tone decides (一个 yí ge). Before the tone changes, the
+// characters around a word's pieces may change their readings (pinyin/reading_rules.h: 花儿
+// huār, 长长的 cháng, 两行 háng, 数星星 shǔ, 看不见 kàn bu jiàn, 一楼 yī). A single character keeps the
 // pinyin table's one reading (行 háng), as pinyin_of_word gives it. The user's corrections win
 // over all of this: a whole word they name takes their pinyin as written, and so does any
 // piece of a longer word, before the phrase table is asked.
 
 #include "pinyin/phrases.h"
+#include "pinyin/reading_rules.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hemo {
 
@@ -28,7 +32,14 @@ public:
     // by one space, other bytes copied as they are.
     std::string line_of(std::string_view word) const;
 
+    // The same reading a character at a time (GBK), for pinyin set over each character's cell:
+    // an r-ending syllable stands for its character and the 儿 after it, which gets an empty
+    // syllable, as does a character with no reading.
+    std::vector<std::string> syllables_per_character(std::string_view word) const;
+
 private:
+    std::vector<ReadUnit> read_units(std::string_view word) const;
+
     PhraseTable phrases_;
     PhraseTable corrections_;
 };
@@ -43,5 +54,8 @@ const WordPinyin &word_pinyin();
 
 // word_pinyin().line_of(word).
 std::string pinyin_line_of_word(std::string_view word);
+
+// word_pinyin().syllables_per_character(word).
+std::vector<std::string> pinyin_syllables_per_character(std::string_view word);
 
 }  // namespace hemo

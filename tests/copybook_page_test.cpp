@@ -52,17 +52,14 @@ hemo::ComposedPage compose(std::vector<std::string> words, bool tracing, bool sh
     return hemo::compose_copybook_page({std::move(words), tracing, show_pinyin});
 }
 
-// The page as plain drawText calls would draw it: "楷体" at 107 px with each character's cell
-// top-left at its anchor, "Arial" at 80 px from the pinyin anchor's x with the baseline one pixel
-// into the band's third line.
-QImage drawn_with_draw_text(const std::vector<std::string> &words, bool tracing, bool show_pinyin)
+// The characters as plain drawText calls would draw them: "楷体" at 107 px with each character's
+// cell top-left at its anchor.
+QImage drawn_with_draw_text(const std::vector<std::string> &words, bool tracing)
 {
     QImage page = hemo::copybook_background().copy();
     QPainter painter(&page);
     QFont kai(QStringLiteral("楷体"));
     kai.setPixelSize(107);
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPixelSize(80);
     for (size_t row = 0; row < std::min<size_t>(words.size(), 20); ++row) {
         std::vector<std::string> items;
         hemo::split_characters(words[row], items);
@@ -73,12 +70,6 @@ QImage drawn_with_draw_text(const std::vector<std::string> &words, bool tracing,
             const QPointF baseline(character_anchor[row].x() + cell * 139,
                                    character_anchor[row].y() + QFontMetricsF(kai).ascent());
             painter.drawText(baseline, hemo::codec::gbk_to_qstring(items[size_t(cell % n)]));
-        }
-        if (show_pinyin) {
-            painter.setFont(arial);
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(pinyin_anchor[row].x(), band_line3[row % 10] + 1),
-                             hemo::codec::gbk_to_qstring(hemo::pinyin_line_of_word(words[row])));
         }
     }
     return page;
@@ -156,11 +147,12 @@ TEST(CopybookPage, SameAsDrawTextAtTheAnchorsForAFullPage)
         gbk_words({"春天", "花朵", "小鸟", "一丝不苟", "长城", "山", "快乐", "学习", "我们", "祖国", "太阳", "月亮",
                    "星星", "森林", "河流", "鸟语花香", "山", "水", "朋友", "老师", "多余"});
     for (bool tracing : {true, false}) {
-        const hemo::ComposedPage page = compose(words, tracing, true);
+        // The pinyin is lettered into its band, not drawn as text (pinyin_band_test).
+        const hemo::ComposedPage page = compose(words, tracing, false);
         EXPECT_TRUE(page.complete);
         EXPECT_TRUE(page.words_dropped);
         const Difference difference =
-            compare(page.picture, drawn_with_draw_text({words.begin(), words.begin() + 20}, tracing, true));
+            compare(page.picture, drawn_with_draw_text({words.begin(), words.begin() + 20}, tracing));
         // Stamped glyphs may differ from drawText by the rasterizer's own rounding, which
         // depends a little on where on the page a curve is flattened: a few levels, rarely.
         EXPECT_LE(difference.pixels, 500) << "tracing " << tracing;
@@ -288,8 +280,8 @@ std::vector<InkPiece> ink_pieces(const QImage &page, const QRect &area)
 TEST(CopybookPage, ToneMarksAndUmlautDotsStandApartInTheBandsTopSpace)
 {
     // Marks are the pieces of ink that end above the band's second line: tone marks and the dots
-    // of ü. They must stand in the top space with at least 8 px of white above the second line,
-    // so a page scaled down for the screen, or a printout, keeps ǚ apart from ǔ.
+    // of ü. They must stand in the top space with white between them and the second line, so a
+    // printout keeps ǚ apart from ǔ (pages painted at screen sizes: pinyin_band_test).
     struct Case {
         const char *word;
         int marks;
@@ -312,7 +304,7 @@ TEST(CopybookPage, ToneMarksAndUmlautDotsStandApartInTheBandsTopSpace)
                 continue;
             ++marks;
             EXPECT_GE(piece.bounds.top(), band_line1[block] + 4) << c.word << " row " << row + 1 << ": mark on the top line";
-            EXPECT_LE(piece.bounds.bottom(), band_line2[block] - 9) << c.word << " row " << row + 1 << ": mark near the second line";
+            EXPECT_LE(piece.bounds.bottom(), band_line2[block] - 3) << c.word << " row " << row + 1 << ": mark near the second line";
         }
         EXPECT_EQ(marks, c.marks) << c.word << " row " << row + 1;
     }

@@ -29,6 +29,7 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include "common/user_folders.h"
 #include "common/wait_until.h"
 
 #include <gtest/gtest.h>
@@ -316,6 +317,37 @@ TEST_F(MainWindowTest, ClosingWhileTheListLoadsStopsTheWorker)
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(messages_.isEmpty());
+}
+
+// 拼音逐字对齐 starts off on a fresh machine, goes with the print request and is remembered for
+// the next start.
+TEST(MainWindowOptions, PinyinPerCharacterIsRemembered)
+{
+    hemo::test::TemporaryUserFolders folders;
+    const auto box_of = [](MainWindow &window) {
+        return window.findChild<QCheckBox *>(QStringLiteral("选择框_拼音逐字对齐"));
+    };
+    {
+        MainWindow window(offline_settings(), small_list);
+        QCheckBox *box = box_of(window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("拼音逐字对齐"));
+        EXPECT_EQ(box->geometry(), QRect(176, 88, 112, 24));
+        EXPECT_FALSE(box->isChecked());
+        box->setChecked(true);
+    }
+    MainWindow window(offline_settings(), small_list);
+    window.notifier().set_sink([](const QString &) {});
+    window.show();
+    ASSERT_TRUE(wait_until([&] { return !window.word_list_loader().is_running(); }));
+    EXPECT_TRUE(box_of(window)->isChecked());
+    window.findChild<QPlainTextEdit *>(QStringLiteral("编辑框_预打印文本"))
+        ->setPlainText(QStringLiteral("女儿"));
+    window.findChild<QToolBar *>(QStringLiteral("工具条1"))->actions()[0]->trigger();
+    ASSERT_NE(window.preview_window(), nullptr);
+    EXPECT_TRUE(window.preview_window()->request().pinyin_per_character);
+    window.preview_window()->close();
+    ASSERT_TRUE(wait_until([&] { return window.preview_window() == nullptr; }));
 }
 
 TEST(Notifier, MessageBoxHasTheFixedCaptionOneOkButtonAndNoIcon)

@@ -86,6 +86,26 @@ TEST(PinyinWords, SingleCharactersKeepTheTablesReading)
         EXPECT_EQ(read(c.word), c.pinyin) << c.word;
 }
 
+// One syllable a character, for pinyin set over the cells: a joined 儿 gets none.
+TEST(PinyinWords, SyllablesPerCharacter)
+{
+    const std::pair<const char *, std::vector<std::string>> cases[] = {
+        {"一会儿", {"yí", "huìr", ""}},
+        {"月牙儿", {"yuè", "yár", ""}},
+        {"女儿", {"nǚ", "ér"}},
+        {"一心一意", {"yì", "xīn", "yí", "yì"}},
+        {"春天ab", {"chūn", "tiān", "", ""}},
+        {"行", {"háng"}},
+        {"", {}},
+    };
+    for (const auto &[word, syllables] : cases) {
+        std::vector<std::string> got;
+        for (const std::string &syllable : word_pinyin().syllables_per_character(gbk(word)))
+            got.push_back(codec::gbk_to_utf8(syllable));
+        EXPECT_EQ(got, syllables) << word;
+    }
+}
+
 // Every word of two or more characters in the shipped word list, against its reviewed reading.
 TEST(PinyinWords, ShippedWordListReadsAsReviewed)
 {

@@ -127,6 +127,9 @@ TEST(SheetsCli, CommandLineMistakesAreUsageErrors)
         {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--words-file"), QStringLiteral("f")},
         {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--colour")},
         {QStringLiteral("--no-pinyin=yes"), QStringLiteral("--words"), QStringLiteral("a")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--png-dpi"), QStringLiteral("71")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--png-dpi=601")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--png-dpi"), QStringLiteral("96.5")},
     };
     for (const QStringList &arguments : cases) {
         const ToolRun run = run_sheets_tool(arguments);
@@ -152,6 +155,42 @@ TEST(SheetsCli, EveryTwentyWordsMakeOneSheet)
         QStringLiteral("sheet-2-page-2.png"), QStringLiteral("sheet-3-page-1.png"), QStringLiteral("sheet-3-page-2.png")};
     EXPECT_EQ(QDir(pngs).entryList(QDir::Files, QDir::Name), expected_pngs);
     EXPECT_EQ(QImage(QDir(pngs).filePath(expected_pngs[0])).size(), QSize(3508, 2480));
+}
+
+// PNG pages painted at another resolution than the page's own 300 dpi, page 2 too.
+TEST(SheetsCli, PngPagesAtTheResolutionAsked)
+{
+    QTemporaryDir dir;
+    const QString pngs = dir.filePath(QStringLiteral("pages"));
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("女儿,绿色"), QStringLiteral("--pdf"),
+                                         dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--png-dir"), pngs,
+                                         QStringLiteral("--png-dpi"), QStringLiteral("96"), QStringLiteral("--meanings"),
+                                         QStringLiteral("--offline")});
+    ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    for (const QString &name : {QStringLiteral("sheet-1-page-1.png"), QStringLiteral("sheet-1-page-2.png")}) {
+        const QImage page(QDir(pngs).filePath(name));
+        EXPECT_EQ(page.size(), QSize(1123, 794)) << name.toStdString();
+        EXPECT_EQ(qRound(page.dotsPerMeterX() * 0.0254), 96) << name.toStdString();
+    }
+}
+
+TEST(SheetsCli, PinyinPerCharacterAsThePreviewSetsIt)
+{
+    QTemporaryDir dir;
+    const QString pngs = dir.filePath(QStringLiteral("pages"));
+    const ToolRun run =
+        run_sheets_tool({QStringLiteral("--words"), QStringLiteral("一会儿"), QStringLiteral("--pdf"),
+                         dir.filePath(QStringLiteral("out.pdf")), QStringLiteral("--png-dir"), pngs,
+                         QStringLiteral("--pinyin-per-character")});
+    ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
+    const QImage page = QImage(QDir(pngs).filePath(QStringLiteral("sheet-1-page-1.png")))
+                            .convertToFormat(QImage::Format_RGB32);
+
+    SheetRequest request{{codec::utf8_to_gbk("一会儿")}, true, true, false};
+    request.pinyin_per_character = true;
+    EXPECT_EQ(page, compose_sheet_pages(request).front().convertToFormat(QImage::Format_RGB32));
+    request.pinyin_per_character = false;
+    EXPECT_NE(page, compose_sheet_pages(request).front().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(SheetsCli, WritesTheSamePdfAsThePreviewForTheSameWords)

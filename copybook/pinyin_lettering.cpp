@@ -1,0 +1,313 @@
+#include "copybook/pinyin_lettering.h"
+
+#include "copybook/fonts.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace hemo {
+namespace {
+
+constexpr qreal units_per_em = 1000;
+
+// Letters with nothing above the x-height: their tops and bottoms are the body's.
+constexpr char16_t x_height_letters[] = u"acemnorsuvwxz";
+
+// A line's row counts as inked when the line covers this much of it; a sliver less than that
+// is not seen.
+constexpr qreal inked_coverage = 0.05;
+
+// A contour is a mark when it ends this far (em units) above the x-height.
+constexpr qreal mark_clearance = 15;
+
+// The glyph's outline split into its closed contours, curves kept.
+std::vector<QPainterPath> contours_of(const QPainterPath &path)
+{
+    std::vector<QPainterPath> contours;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            contours.emplace_back();
+            contours.back().moveTo(e);
+        } else if (contours.empty()) {
+            continue;
+        } else if (e.isLineTo()) {
+            contours.back().lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            contours.back().cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    return contours;
+}
+
+QPainterPath winding_path()
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    return path;
+}
+
+// Device rows a line covers noticeably: first and last.
+struct InkedRows {
+    qreal first, last;
+};
+
+InkedRows inked_rows(qreal top, qreal width, DeviceRows device)
+{
+    const qreal a = top * device.scale + device.offset, b = (top + width) * device.scale + device.offset;
+    qreal first = std::floor(a), last = std::ceil(b) - 1;
+    if (first + 1 - a < inked_coverage && first < last)
+        ++first;
+    if (b - last < inked_coverage && last > first)
+        --last;
+    return {first, last};
+}
+
+}  // namespace
+
+PinyinFace::PinyinFace(const QString &family) : family_(family)
+{
+    QFont font(family);
+    font.setPixelSize(int(units_per_em));
+    raw_ = QRawFont::fromFont(font);
+    measure();
+}
+
+bool PinyinFace::has(QChar character) const
+{
+    return raw_.isValid() && raw_.supportsCharacter(character);
+}
+
+PinyinFace::GlyphParts PinyinFace::split(quint32 glyph) const
+{
+    GlyphParts parts;
+    parts.body = winding_path();
+    for (QPainterPath &level : parts.marks)
+        level = winding_path();
+    parts.advance = raw_.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
+    std::vector<QPainterPath> marks;
+    for (QPainterPath &contour : contours_of(raw_.pathForGlyph(glyph))) {
+        if (body_top > 0 && contour.boundingRect().bottom() < -(body_top + mark_clearance))
+            marks.push_back(std::move(contour));
+        else
+            parts.body.addPath(contour);
+    }
+    // Lowest first; a mark wholly above the lowest level's marks is a tone mark over ü's dots.
+    std::sort(marks.begin(), marks.end(), [](const QPainterPath &a, const QPainterPath &b) {
+        return a.boundingRect().bottom() > b.boundingRect().bottom();
+    });
+    qreal lower_top = 0;
+    for (const QPainterPath &mark : marks) {
+        const QRectF box = mark.boundingRect();
+        const bool lower = parts.marks[0].isEmpty() || box.bottom() > lower_top;
+        if (lower)
+            lower_top = parts.marks[0].isEmpty() ? box.top() : std::min(lower_top, box.top());
+        parts.marks[lower ? 0 : 1].addPath(mark);
+    }
+    return parts;
+}
+
+void PinyinFace::measure()
+{
+    if (!raw_.isValid())
+        return;
+    for (char16_t letter : std::u16string_view(x_height_letters)) {
+        const QRectF box = raw_.pathForGlyph(raw_.glyphIndexesForString(QString(QChar(letter))).value(0)).boundingRect();
+        body_top = std::max(body_top, -box.top());
+        body_overshoot = std::max(body_overshoot, box.bottom());
+    }
+    lower_mark_bottom = upper_mark_bottom = units_per_em;
+    for (char16_t letter : std::u16string_view(pinyin_letters)) {
+        if (!has(QChar(letter)))
+            continue;
+        const GlyphParts &parts = parts_of(QChar(letter));
+        if (!parts.marks[0].isEmpty())
+            lower_mark_bottom = std::min(lower_mark_bottom, -parts.marks[0].boundingRect().bottom());
+        if (parts.marks[1].isEmpty())
+            continue;
+        dots_top = std::max(dots_top, -parts.marks[0].boundingRect().top());
+        upper_mark_bottom = std::min(upper_mark_bottom, -parts.marks[1].boundingRect().bottom());
+        upper_mark_top = std::max(upper_mark_top, -parts.marks[1].boundingRect().top());
+    }
+    if (lower_mark_bottom == units_per_em)
+        lower_mark_bottom = body_top + mark_clearance;
+    if (upper_mark_bottom == units_per_em)  // a face without toned ü: nothing stands on the dots
+        upper_mark_bottom = upper_mark_top = dots_top = lower_mark_bottom;
+}
+
+const PinyinFace::GlyphParts &PinyinFace::parts_of(QChar character)
+{
+    auto found = parts_.find(character.unicode());
+    if (found == parts_.end())
+        found = parts_
+                    .emplace(character.unicode(),
+                             split(raw_.glyphIndexesForString(QString(character)).value(0)))
+                    .first;
+    return found->second;
+}
+
+PinyinFit::PinyinFit(const PinyinFace &face, const BandLines &band, DeviceRows device)
+{
+    const auto inked = [&](size_t line) { return inked_rows(band.tops[line], band.widths[line], device); };
+    // The body: one white row under the second line, down to the third line's first inked row,
+    // round letters' overshoot included.
+    const qreal body_top_edge = inked(1).last + 2, body_bottom_edge = inked(2).first;
+    const qreal body = face.body_top + face.body_overshoot;
+    const qreal per_unit = body > 0 ? std::max<qreal>(body_bottom_edge - body_top_edge, 1) / body : 0;
+    const qreal baseline = body_bottom_edge - face.body_overshoot * per_unit;
+
+    // The marks: between one white row under the top line and one above the second line, the
+    // room left over shared evenly above, between and below ü's dots and their tone mark.
+    const qreal marks_top_edge = inked(0).last + 2, marks_bottom_edge = inked(1).first - 1;
+    const qreal content = (face.dots_top - face.lower_mark_bottom + face.upper_mark_top - face.upper_mark_bottom) * per_unit;
+    // Whole rows only: a mark's lower edge on a row boundary leaves the row below it white.
+    const qreal gap = std::floor(std::max<qreal>(0, (marks_bottom_edge - marks_top_edge - content - 1) / 3));
+    const qreal lower_bottom = marks_bottom_edge - gap;
+    const qreal dots_top = lower_bottom - (face.dots_top - face.lower_mark_bottom) * per_unit;
+    const qreal upper_bottom = std::floor(dots_top) - 1 - gap;
+
+    // Back to page pixels.
+    baseline_ = (baseline - device.offset) / device.scale;
+    em_ = per_unit * units_per_em / device.scale;
+    lifts_[0] = ((baseline - face.lower_mark_bottom * per_unit) - lower_bottom) / device.scale;
+    lifts_[1] = ((baseline - face.upper_mark_bottom * per_unit) - upper_bottom) / device.scale;
+}
+
+DeviceRows device_rows_of(const QPainter &painter)
+{
+    // A PDF or a finer device prints the page's own 300-dpi lettering: the same as the raster
+    // page, and sharp at any printer's resolution.
+    const QTransform transform = painter.deviceTransform();
+    const bool pdf = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    if (pdf || transform.m22() >= 1 || transform.m22() <= 0)
+        return {};
+    return {transform.m22(), transform.dy()};
+}
+
+namespace {
+
+// Advances of a run's characters in page pixels at full width; 0 for characters the face
+// lacks, which are set apart.
+struct RunLayout {
+    std::vector<qreal> advances;
+    qreal letters = 0, spaces = 0;
+};
+
+RunLayout layout_run(PinyinFace &face, const PinyinFit &fit, const QString &text)
+{
+    RunLayout layout;
+    const QFontMetricsF fallback_metrics([&] {
+        QFont font(face.family());
+        font.setPixelSize(std::max(1, qRound(fit.em())));
+        return font;
+    }());
+    for (QChar c : text) {
+        const qreal advance = face.has(c) ? face.parts_of(c).advance * fit.em() / units_per_em
+                                          : fallback_metrics.horizontalAdvance(c);
+        layout.advances.push_back(advance);
+        (c == QLatin1Char(' ') ? layout.spaces : layout.letters) += advance;
+    }
+    return layout;
+}
+
+// The tightest spaces, and the narrowest letters before a run may go narrower still to stay
+// inside its room.
+constexpr qreal tightest_spaces = 0.5, narrowest_letters = 0.8;
+
+struct Condensing {
+    qreal spaces = 1, letters = 1;
+};
+
+Condensing condensing_for(const RunLayout &layout, qreal max_width)
+{
+    Condensing c;
+    if (max_width <= 0 || layout.letters + layout.spaces <= max_width)
+        return c;
+    c.spaces = std::max(tightest_spaces, layout.spaces > 0 ? (max_width - layout.letters) / layout.spaces : 1);
+    const qreal left = max_width - layout.spaces * c.spaces;
+    if (left < layout.letters)
+        c.letters = std::max(left, qreal(1)) / layout.letters;
+    // Below the narrowest letters the spaces give up the rest too, then the letters go on.
+    if (c.letters < narrowest_letters) {
+        c.spaces = std::max<qreal>(0.2, c.spaces * c.letters / narrowest_letters);
+        c.letters = std::max<qreal>(0.05, (max_width - layout.spaces * c.spaces) / layout.letters);
+    }
+    return c;
+}
+
+// Laid down as invisible text over the drawn letters, so a PDF reader finds and copies them.
+void lay_invisible_text(QPainter &painter, const QString &family, const PinyinFit &fit, const QString &text,
+                        qreal x, qreal width, qreal natural_width)
+{
+    QFont font(family);
+    font.setPixelSize(std::max(1, qRound(fit.em())));
+    painter.save();
+    painter.translate(x, fit.baseline());
+    if (natural_width > 0)
+        painter.scale(width / natural_width, 1);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 0, 0));
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
+}
+
+}  // namespace
+
+qreal pinyin_run_width(PinyinFace &face, const PinyinFit &fit, const QString &text)
+{
+    const RunLayout layout = layout_run(face, fit, text);
+    return layout.letters + layout.spaces;
+}
+
+void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
+                      const PinyinPlacement &placement)
+{
+    const RunLayout layout = layout_run(face, fit, text);
+    const Condensing c = condensing_for(layout, placement.max_width);
+    const qreal width = layout.letters * c.letters + layout.spaces * c.spaces;
+    const qreal left = placement.centred ? placement.x - width / 2 : placement.x;
+    const qreal scale = fit.em() / units_per_em;
+    QPainterPath letters = winding_path();
+    QFont fallback(face.family());
+    fallback.setPixelSize(std::max(1, qRound(fit.em())));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    qreal x = left;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        const qreal squeeze = ch == QLatin1Char(' ') ? c.spaces : c.letters;
+        if (!face.has(ch)) {
+            painter.save();
+            painter.translate(x, fit.baseline());
+            painter.scale(squeeze, 1);
+            painter.setFont(fallback);
+            painter.setPen(placement.colour);
+            painter.drawText(QPointF(0, 0), QString(ch));
+            painter.restore();
+        } else {
+            const PinyinFace::GlyphParts &parts = face.parts_of(ch);
+            const auto placed = [&](const QPainterPath &path, qreal lift) {
+                return QTransform(scale * squeeze, 0, 0, scale, x, fit.baseline() - lift).map(path);
+            };
+            letters.addPath(placed(parts.body, 0));
+            for (int level = 0; level < 2; ++level)
+                if (!parts.marks[size_t(level)].isEmpty())
+                    letters.addPath(placed(parts.marks[size_t(level)], fit.mark_lift(level)));
+        }
+        x += layout.advances[size_t(i)] * squeeze;
+    }
+    painter.fillPath(letters, placement.colour);
+    painter.restore();
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf)
+        lay_invisible_text(painter, face.family(), fit, text, left, width, layout.letters + layout.spaces);
+}
+
+}  // namespace hemo
