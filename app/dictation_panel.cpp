@@ -1,6 +1,7 @@
 #include "app/dictation_panel.h"
 
 #include "copybook/print_request.h"
+#include "dictation/audio_player.h"
 #include "support/text/codec.h"
 
 #include <QBoxLayout>
@@ -32,11 +33,22 @@ QLabel *make_label(const QString &name, int pixel_size, QWidget *parent)
     return label;
 }
 
-}  // namespace
+// The first line goes to the status line as well. Without a sound output nothing can be heard
+// here, but the same dictation can still be played in class from a WAV file.
+QString failure_text(const QString &error)
+{
+    if (error == no_audio_output_message)
+        return error + QStringLiteral("\n可用 hemo-sheets --words \"春天,夏天\" --dictation-audio 听写.wav "
+                                      "把听写导出为 WAV 文件，在有声音的设备上播放。");
+    return QStringLiteral("听写失败：%1").arg(error);
+}
+
+} // namespace
 
 std::shared_ptr<const SpeechEngine> speech_engine_for(const Settings &settings)
 {
-    return make_speech_engine({settings.speech_base_url, QFile::encodeName(settings.extra_ca_file).toStdString(),
+    return make_speech_engine({settings.speech_base_url,
+                               QFile::encodeName(settings.extra_ca_file).toStdString(),
                                settings.extra_ca_certificates});
 }
 
@@ -131,7 +143,8 @@ QWidget *DictationPanel::make_buttons_row()
 std::vector<std::string> DictationPanel::current_words() const
 {
     // The same splitting as the printed pages; the opening hint means no words yet.
-    const std::optional<PrintRequest> request = make_print_request(codec::qstring_to_gbk(source_->toPlainText()));
+    const std::optional<PrintRequest> request =
+        make_print_request(codec::qstring_to_gbk(source_->toPlainText()));
     return request ? words_to_read(request->print_words) : std::vector<std::string>{};
 }
 
@@ -218,12 +231,12 @@ void DictationPanel::finished(const QString &error)
     session_->deleteLater();
     session_ = nullptr;
     progress_->clear();
-    status_->setText(error.isEmpty() ? QStringLiteral("听写结束") : QStringLiteral("听写失败：%1").arg(error));
+    status_->setText(error.isEmpty() ? QStringLiteral("听写结束") : failure_text(error).section(u'\n', 0, 0));
     show_state();
     refresh_words();
     Q_EMIT busy_changed(false);
     if (!error.isEmpty())
-        notifier_.notify(QStringLiteral("听写失败：%1").arg(error), Modality::none);
+        notifier_.notify(failure_text(error), Modality::none);
 }
 
 void DictationPanel::show_state()
@@ -240,4 +253,4 @@ void DictationPanel::show_state()
         setting->setEnabled(!running);
 }
 
-}  // namespace hemo
+} // namespace hemo

@@ -9,9 +9,13 @@ namespace hemo {
 
 SheetsExit run_dictation_audio(const SheetsOptions &options, QTextStream &errors)
 {
-    const std::optional<SheetsWords> words =
-        options.words_file.isEmpty() ? words_from_text(options.words) : words_from_file(options.words_file);
-    const std::vector<std::string> spoken = words ? words_to_read(words->words) : std::vector<std::string>{};
+    const SheetsWordsRead read = read_sheets_words(options.words, options.words_file);
+    if (!read.words && !options.words_file.isEmpty()) {
+        errors << read.refusal << QLatin1Char('\n'); // the file's own fault, not merely no words
+        return sheets_failed;
+    }
+    const std::vector<std::string> spoken =
+        read.words ? words_to_read(read.words->words) : std::vector<std::string>{};
     if (spoken.empty()) {
         errors << QStringLiteral("没有可听写的字词\n");
         return sheets_failed;
@@ -44,4 +48,4 @@ SheetsExit run_sheets_tool(const SheetsOptions &options, const QString &run_dire
     return options.wants_sheets() ? run_sheets(options, run_directory, errors, meanings) : sheets_done;
 }
 
-}  // namespace hemo
+} // namespace hemo

@@ -25,7 +25,7 @@ namespace hemo {
 namespace {
 
 struct SheetOutput {
-    std::vector<QByteArray> jpeg_pages;  // raster output only
+    std::vector<QByteArray> jpeg_pages; // raster output only
     QString error;
 };
 
@@ -43,7 +43,8 @@ struct RasterWork {
 
 // Composes one sheet into the worker's canvas and keeps only the encoded pages, so memory stays
 // flat however many sheets.
-SheetOutput make_sheet(const SheetRequest &request, size_t index, const RasterWork &work, RasterSheetCanvas &canvas)
+SheetOutput make_sheet(const SheetRequest &request, size_t index, const RasterWork &work,
+                       RasterSheetCanvas &canvas)
 {
     SheetOutput output;
     if (!work.needed())
@@ -74,7 +75,7 @@ void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const RasterW
     std::mutex mutex;
     std::condition_variable one_ready;
     std::atomic<size_t> next{0};
-    size_t handed_on = 0;  // sheets consumed so far
+    size_t handed_on = 0; // sheets consumed so far
     std::condition_variable one_consumed;
     auto make_one = [&](size_t i, RasterSheetCanvas &canvas) {
         SheetOutput output = make_sheet(sheets[i], i, raster, canvas);
@@ -124,7 +125,7 @@ void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const RasterW
         lock.lock();
         handed_on = i + 1;
         if (!go_on)
-            next = sheets.size();  // no new sheets; those under way finish and are dropped
+            next = sheets.size(); // no new sheets; those under way finish and are dropped
         one_consumed.notify_all();
         if (!go_on)
             return;
@@ -150,7 +151,7 @@ public:
         for (QByteArray &page : sheet.jpeg_pages) {
             if (const PdfWriteResult added = raster_->add_page(page); !added.ok)
                 return added.error;
-            page = QByteArray();  // on its way to the file now
+            page = QByteArray(); // on its way to the file now
         }
         return {};
     }
@@ -166,7 +167,8 @@ std::vector<SheetRequest> sheet_requests(const SheetsWords &words, const SheetsO
 {
     std::vector<SheetRequest> sheets;
     for (auto &sheet_words : split_into_sheets(words.words, copybook_word_limit))
-        sheets.push_back({std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
+        sheets.push_back(
+            {std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
     return sheets;
 }
 
@@ -197,40 +199,33 @@ QString vector_size_refusal(const std::vector<SheetRequest> &sheets, const Sheet
         .arg(vector_pdf_page_limit);
 }
 
-std::optional<SheetsWords> read_words(const SheetsOptions &options)
-{
-    return options.words_file.isEmpty() ? words_from_text(options.words) : words_from_file(options.words_file);
-}
-
-}  // namespace
+} // namespace
 
 SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
                       const MeaningOptions &meanings)
 {
-    const std::optional<SheetsWords> words = read_words(options);
-    if (!words) {
-        errors << (options.words_file.isEmpty()
-                       ? QStringLiteral("无打印文本！\n")
-                       : QStringLiteral("无法读取字词文件，或文件中没有字词：%1\n").arg(options.words_file));
+    const SheetsWordsRead read = read_sheets_words(options.words, options.words_file);
+    if (!read.words) {
+        errors << read.refusal << QLatin1Char('\n');
         return sheets_failed;
     }
-    if (!words->unprintable.isEmpty())
-        errors << unprintable_message(words->unprintable) << QLatin1Char('\n');
+    const std::optional<SheetsWords> &words = read.words;
+    print_reading_warnings(*words, errors);
+    const QString pdf_path = options.pdf_path.isEmpty()
+                                 ? pdf_file_path(pdf_export_folder(run_directory), words->export_name)
+                                 : options.pdf_path;
+    // Refusals first: a run refused makes no folders.
+    std::vector<SheetRequest> sheets = sheet_requests(*words, options);
+    if (const QString refusal = vector_size_refusal(sheets, options); !refusal.isEmpty()) {
+        errors << refusal << QLatin1Char('\n');
+        return sheets_failed;
+    }
     if (!options.png_dir.isEmpty() && !QDir().mkpath(options.png_dir)) {
         errors << QStringLiteral("无法创建文件夹 %1\n").arg(QDir::toNativeSeparators(options.png_dir));
         return sheets_failed;
     }
-    const QString pdf_path = options.pdf_path.isEmpty()
-                                 ? pdf_file_path(pdf_export_folder(run_directory), words->export_name)
-                                 : options.pdf_path;
     if (PdfWriteResult folder = make_folder_for(pdf_path); !folder.ok) {
         errors << folder.error << QLatin1Char('\n');
-        return sheets_failed;
-    }
-
-    std::vector<SheetRequest> sheets = sheet_requests(*words, options);
-    if (const QString refusal = vector_size_refusal(sheets, options); !refusal.isEmpty()) {
-        errors << refusal << QLatin1Char('\n');
         return sheets_failed;
     }
     if (options.lookup_meanings)
@@ -252,4 +247,4 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
     return sheets_done;
 }
 
-}  // namespace hemo
+} // namespace hemo

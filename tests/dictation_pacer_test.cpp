@@ -1,5 +1,5 @@
 // Word-by-word dictation: the plan, the pacer over a fake speaker with fixed-length utterances,
-// the player under the offscreen platform with no sound card, and whole sessions with the real
+// the player under the offscreen platform (without a sound card it says so), and whole sessions with the real
 // local voice.
 
 #include "dictation/audio_player.h"
@@ -7,13 +7,17 @@
 #include "dictation/dictation_session.h"
 #include "dictation/speech_engine.h"
 
+#include "common/folder_tree.h"
 #include "common/gbk.h"
 #include "common/http_test_server.h"
+#include "common/scoped_environment.h"
 #include "common/wait_until.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -75,15 +79,17 @@ private:
 };
 
 struct PacerRun {
-    QStringList words;  // "2 / 3" as each word starts
+    QStringList words; // "2 / 3" as each word starts
     std::optional<QString> finished;
 };
 
 void follow(DictationPacer &pacer, PacerRun &run)
 {
-    QObject::connect(&pacer, &DictationPacer::word_started,
-                     [&run](int number, int count) { run.words << QStringLiteral("%1 / %2").arg(number).arg(count); });
-    QObject::connect(&pacer, &DictationPacer::finished, [&run](const QString &error) { run.finished = error; });
+    QObject::connect(&pacer, &DictationPacer::word_started, [&run](int number, int count) {
+        run.words << QStringLiteral("%1 / %2").arg(number).arg(count);
+    });
+    QObject::connect(&pacer, &DictationPacer::finished,
+                     [&run](const QString &error) { run.finished = error; });
 }
 
 // Lets events run for a while, for tests that check that nothing happens.
@@ -106,11 +112,6 @@ std::string plan_text(const std::vector<DictationStep> &plan)
     return text;
 }
 
-std::string entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(u' ').toStdString();
-}
-
 QByteArray mp3_fixture()
 {
     QFile file(QStringLiteral(HEMO_FIXTURES_DIR "/audio/tone.mp3"));
@@ -118,7 +119,7 @@ QByteArray mp3_fixture()
     return file.readAll();
 }
 
-}  // namespace
+} // namespace
 
 TEST(DictationPlan, WordsAreReadRepeatedlyWithGapsAndPauses)
 {
@@ -151,7 +152,8 @@ TEST(DictationPacer, ReadsEachWordTwiceThenPausesBeforeTheNext)
     ASSERT_TRUE(wait_until([&] { return run.finished.has_value(); }));
     EXPECT_EQ(*run.finished, QString());
     EXPECT_FALSE(pacer.running());
-    EXPECT_EQ(run.words, QStringList({QStringLiteral("1 / 3"), QStringLiteral("2 / 3"), QStringLiteral("3 / 3")}));
+    EXPECT_EQ(run.words,
+              QStringList({QStringLiteral("1 / 3"), QStringLiteral("2 / 3"), QStringLiteral("3 / 3")}));
     EXPECT_EQ(speaker.log.join(QLatin1Char(',')),
               QStringLiteral("say 0,end 0,say 0,end 0,say 1,end 1,say 1,end 1,say 2,end 2,say 2,end 2"));
     // The silences lie between the readings: a gap within a word, the longer pause between words
@@ -168,13 +170,13 @@ TEST(DictationPacer, PauseHoldsInAReadingAndInASilenceThenContinues)
     PacerRun run;
     follow(pacer, run);
     pacer.start();
-    pacer.pause();  // in the first reading
+    pacer.pause(); // in the first reading
     EXPECT_TRUE(pacer.paused());
     idle(250);
     EXPECT_EQ(speaker.log, QStringList({QStringLiteral("say 0"), QStringLiteral("pause")}));
     pacer.resume();
     ASSERT_TRUE(wait_until([&] { return speaker.log.contains(QStringLiteral("end 0")); }));
-    pacer.pause();  // in the silence between the words: the speaker is not involved
+    pacer.pause(); // in the silence between the words: the speaker is not involved
     idle(400);
     EXPECT_EQ(speaker.log.size(), 4);
     EXPECT_FALSE(run.finished);
@@ -196,13 +198,13 @@ TEST(DictationPacer, StopEndsAtOnceAndFailuresEndTheDictation)
         if (paused)
             pacer.pause();
         pacer.stop();
-        ASSERT_TRUE(run.finished.has_value());  // at once, not after the reading
+        ASSERT_TRUE(run.finished.has_value()); // at once, not after the reading
         EXPECT_EQ(*run.finished, QString());
         EXPECT_FALSE(pacer.running());
         const qsizetype logged = speaker.log.size();
         EXPECT_EQ(speaker.log.last(), QStringLiteral("stop"));
         idle(200);
-        EXPECT_EQ(speaker.log.size(), logged);  // nothing more is read
+        EXPECT_EQ(speaker.log.size(), logged); // nothing more is read
     }
 
     FakeSpeaker failing(20);
@@ -216,15 +218,30 @@ TEST(DictationPacer, StopEndsAtOnceAndFailuresEndTheDictation)
     EXPECT_EQ(failing.log.join(QLatin1Char(',')), QStringLiteral("say 0,end 0,say 0,end 0,say 1,end 1"));
 }
 
-TEST(AudioPlayer, PlaysToTheEndOrReportsWhyWithoutASoundCard)
+TEST(AudioPlayer, PlaysToTheEndOrReportsWhyAndWritesNothing)
 {
-    // A temporary folder of this test's own, before the first player of the process starts.
-    QTemporaryDir own_temp;
-    qputenv("TMPDIR", own_temp.path().toLocal8Bit());
-    const QString temp = QDir::tempPath();
-    ASSERT_EQ(temp, own_temp.path());
-    const QString beside_program = QStringLiteral(HEMO_BIN_DIR);
-    const std::string program_before = entries(beside_program);
+    // User folders of this test's own, set before the first player of the process starts: the
+    // player may write to none of them, nor beside the program. The sound server, which starts
+    // on the first connection, keeps its own folder ("pulse") in some of them, and the media
+    // backend its plug-in registry ("gstreamer-1.0") in the cache: not ours.
+    QTemporaryDir own;
+    test::ScopedEnvironment environment;
+    QStringList folders = {QStringLiteral(HEMO_BIN_DIR)};
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                             "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        folders << own.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QDir().mkpath(folders.last()));
+        environment.set(name, folders.last().toLocal8Bit());
+    }
+    QFile::setPermissions(own.filePath(QStringLiteral("XDG_RUNTIME_DIR")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(QDir::tempPath(), folders.last());
+    const QStringList not_ours = {QStringLiteral("pulse"), QStringLiteral("gstreamer-1.0")};
+    QStringList before;
+    for (const QString &folder : folders)
+        before << test::folder_tree(folder, not_ours);
+    // Played even without a sound card, so the whole play runs on every machine.
+    environment.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", QByteArray("1"));
 
     const QByteArray wav = LocalSpeechEngine().speak(gbk("春天"), 5, nullptr).audio;
     ASSERT_FALSE(wav.isEmpty());
@@ -247,7 +264,7 @@ TEST(AudioPlayer, PlaysToTheEndOrReportsWhyWithoutASoundCard)
         ASSERT_TRUE(wait_until([&] { return result.has_value(); })) << "neither end nor error";
         EXPECT_EQ(result->isEmpty(), playable) << result->toStdString();
         EXPECT_FALSE(player.active());
-        idle(50);  // a second report would show here
+        idle(50); // a second report would show here
     }
     // Stopped or replaced plays are not reported; the last one is.
     result.reset();
@@ -260,13 +277,49 @@ TEST(AudioPlayer, PlaysToTheEndOrReportsWhyWithoutASoundCard)
     ASSERT_TRUE(wait_until([&] { return result.has_value(); }));
     EXPECT_EQ(*result, QString());
 
-    // Played from memory: nothing was written to the temporary folder or beside the program.
-    EXPECT_EQ(entries(temp), "");
-    EXPECT_EQ(entries(beside_program), program_before);
+    // Played from memory: nothing was written.
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        EXPECT_EQ(test::folder_tree(folders[i], not_ours).toStdString(), before[i].toStdString())
+            << folders[i].toStdString();
+}
+
+TEST(AudioPlayer, WithoutAnAudioOutputEveryPlayEndsAtOnceSayingSo)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio output";
+    test::ScopedEnvironment environment;
+    environment.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", std::nullopt);
+    AudioPlayer player;
+    QStringList reports;
+    QObject::connect(&player, &AudioPlayer::finished, [&](const QString &error) { reports << error; });
+    player.play(LocalSpeechEngine().speak(gbk("春天"), 5, nullptr).audio);
+    player.pause(); // nothing to pause: no harm
+    player.resume();
+    ASSERT_TRUE(wait_until([&] { return !reports.isEmpty(); }));
+    idle(50);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("无法播放声音：没有可用的音频输出设备")});
+    EXPECT_FALSE(player.active());
+}
+
+TEST(DictationSession, WithoutAnAudioOutputTheDictationStopsAtTheFirstWordSayingSo)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio output";
+    test::ScopedEnvironment environment;
+    environment.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", std::nullopt);
+    DictationSession session(std::make_shared<LocalSpeechEngine>(), {gbk("春天"), gbk("秋天")}, {2, 0, 0, 5});
+    PacerRun run;
+    follow(session.pacer(), run);
+    session.pacer().start();
+    ASSERT_TRUE(wait_until([&] { return run.finished.has_value(); }));
+    EXPECT_EQ(*run.finished, no_audio_output_message);
+    EXPECT_EQ(run.words, QStringList{QStringLiteral("1 / 2")});
 }
 
 TEST(DictationSession, LocalVoiceReadsWordByWordToTheEnd)
 {
+    test::ScopedEnvironment environment;
+    environment.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", QByteArray("1")); // heard or not, it runs to the end
     // With no gap and no pause each reading starts as the one before reports its end.
     for (const DictationOptions &options : {DictationOptions{2, 200, 100, 5}, DictationOptions{3, 0, 0, 5}}) {
         DictationSession session(std::make_shared<LocalSpeechEngine>(), {gbk("春天"), gbk("秋天")}, options);
@@ -281,9 +334,10 @@ TEST(DictationSession, LocalVoiceReadsWordByWordToTheEnd)
 
 TEST(DictationSession, ServiceFailuresEndTheDictationWithTheReason)
 {
-    hemo::test::HttpTestServer server([](hemo::test::ServerConnection &c, const hemo::test::ReceivedRequest &) {
-        c.send(hemo::test::http_answer("200 OK", "<html>busy</html>"));
-    });
+    hemo::test::HttpTestServer server(
+        [](hemo::test::ServerConnection &c, const hemo::test::ReceivedRequest &) {
+            c.send(hemo::test::http_answer("200 OK", "<html>busy</html>"));
+        });
     auto engine = std::make_shared<ServiceSpeechEngine>(SpeechService{server.url(""), {}, {}});
     DictationSession session(engine, {gbk("春天"), gbk("秋天")}, {2, 200, 100, 1});
     PacerRun run;
@@ -296,9 +350,10 @@ TEST(DictationSession, ServiceFailuresEndTheDictationWithTheReason)
 
 TEST(DictationSession, DestroyedWhileTheServiceIsSlowEndsItsWorker)
 {
-    hemo::test::HttpTestServer server([](hemo::test::ServerConnection &c, const hemo::test::ReceivedRequest &) {
-        c.pause(std::chrono::seconds(30));
-    });
+    hemo::test::HttpTestServer server(
+        [](hemo::test::ServerConnection &c, const hemo::test::ReceivedRequest &) {
+            c.pause(std::chrono::seconds(30));
+        });
     auto engine = std::make_shared<ServiceSpeechEngine>(SpeechService{server.url(""), {}, {}});
     PacerRun run;
     {
@@ -306,7 +361,7 @@ TEST(DictationSession, DestroyedWhileTheServiceIsSlowEndsItsWorker)
         follow(session.pacer(), run);
         session.pacer().start();
         ASSERT_TRUE(wait_until([&] { return server.requests().size() == 1; }));
-    }  // cancels the request and joins the worker; a hang here fails the test by its time-out
+    } // cancels the request and joins the worker; a hang here fails the test by its time-out
     idle(100);
-    EXPECT_FALSE(run.finished.has_value());  // nothing arrives from the destroyed session
+    EXPECT_FALSE(run.finished.has_value()); // nothing arrives from the destroyed session
 }

@@ -1,12 +1,13 @@
 // hemo-sheets: composes copybook sheets from the command line, without opening a window, with
 // the same page and export code as the desktop program.
 
-#include "config/run_directory.h"
 #include "cli/dictation_runner.h"
 #include "cli/pinyin_listing.h"
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
 #include "config/folders.h"
+#include "config/run_directory.h"
+#include "config/runtime_folder.h"
 #include "config/settings.h"
 #include "copybook/fonts.h"
 
@@ -33,11 +34,12 @@ void keep_page_buffers_in_the_heap()
 #endif
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char *argv[])
 {
     keep_page_buffers_in_the_heap();
+    const hemo::PrivateRuntimeFolder runtime_folder;
     // Pages are drawn off-screen; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
@@ -60,7 +62,8 @@ int main(int argc, char *argv[])
     }
     const QString directory = hemo::run_directory();
     const hemo::MeaningOptions meanings =
-        parsed.options->lookup_meanings ? hemo::meaning_options_from(hemo::load_settings(hemo::settings_folder(directory)))
-                                        : hemo::MeaningOptions{};
+        parsed.options->lookup_meanings
+            ? hemo::meaning_options_from(hemo::load_settings(hemo::settings_folder(directory)))
+            : hemo::MeaningOptions{};
     return hemo::run_sheets_tool(*parsed.options, directory, errors, meanings);
 }
