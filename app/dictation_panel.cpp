@@ -43,12 +43,11 @@ QString failure_text(const QString &error)
     return QStringLiteral("听写失败：%1").arg(error);
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<const SpeechEngine> speech_engine_for(const Settings &settings)
 {
-    return make_speech_engine({settings.speech_base_url,
-                               QFile::encodeName(settings.extra_ca_file).toStdString(),
+    return make_speech_engine({settings.speech_base_url, QFile::encodeName(settings.extra_ca_file).toStdString(),
                                settings.extra_ca_certificates});
 }
 
@@ -143,8 +142,7 @@ QWidget *DictationPanel::make_buttons_row()
 std::vector<std::string> DictationPanel::current_words() const
 {
     // The same splitting as the printed pages; the opening hint means no words yet.
-    const std::optional<PrintRequest> request =
-        make_print_request(codec::qstring_to_gbk(source_->toPlainText()));
+    const std::optional<PrintRequest> request = make_print_request(codec::qstring_to_gbk(source_->toPlainText()));
     return request ? words_to_read(request->print_words) : std::vector<std::string>{};
 }
 
@@ -253,4 +251,4 @@ void DictationPanel::show_state()
         setting->setEnabled(!running);
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -22,11 +22,10 @@ SheetsExit print_pinyin(const SheetsOptions &options, QTextStream &out, QTextStr
         // The page's line ends in a space after its last syllable; a listing has no use for it.
         if (line.ends_with(' '))
             line.pop_back();
-        out << codec::gbk_to_qstring(word) << QLatin1Char('\t') << codec::gbk_to_qstring(line)
-            << QLatin1Char('\n');
+        out << codec::gbk_to_qstring(word) << QLatin1Char('\t') << codec::gbk_to_qstring(line) << QLatin1Char('\n');
     }
     out.flush();
     return sheets_done;
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -76,7 +76,7 @@ ParsedSheetsOptions usage_error(const QString &error)
     return {std::nullopt, error};
 }
 
-} // namespace
+}  // namespace
 
 ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
 {
@@ -131,10 +131,8 @@ QString sheets_usage()
         "  --words TEXT       words as typed in the program's edit box, separated by , or ，\n"
         "  --words-file FILE  a GBK or UTF-8 file of words separated by commas or line breaks\n"
         "  --pdf FILE         write all sheets into this PDF (default: pdf/<name>.pdf beside the program,\n"
-        "                     or 禾墨字帖/<name>.pdf in the documents folder when that one cannot be "
-        "written)\n"
-        "                     as vector pages: sharp lines at any printer resolution, real text, small "
-        "files\n"
+        "                     or 禾墨字帖/<name>.pdf in the documents folder when that one cannot be written)\n"
+        "                     as vector pages: sharp lines at any printer resolution, real text, small files\n"
         "  --raster           write each PDF page as one JPEG picture instead, as the preview's export does\n"
         "  --png-dir DIR      also write every page as sheet-<n>-page-<1|2>.png (3508 x 2480)\n"
         "  --no-tracing       no grey tracing copies\n"
@@ -154,4 +152,4 @@ QString sheets_usage()
         "Exit status: 0 done, 1 something could not be done, 2 wrong command line.\n");
 }
 
-} // namespace hemo
+}  // namespace hemo

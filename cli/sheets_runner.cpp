@@ -25,7 +25,7 @@ namespace hemo {
 namespace {
 
 struct SheetOutput {
-    std::vector<QByteArray> jpeg_pages; // raster output only
+    std::vector<QByteArray> jpeg_pages;  // raster output only
     QString error;
 };
 
@@ -43,8 +43,7 @@ struct RasterWork {
 
 // Composes one sheet into the worker's canvas and keeps only the encoded pages, so memory stays
 // flat however many sheets.
-SheetOutput make_sheet(const SheetRequest &request, size_t index, const RasterWork &work,
-                       RasterSheetCanvas &canvas)
+SheetOutput make_sheet(const SheetRequest &request, size_t index, const RasterWork &work, RasterSheetCanvas &canvas)
 {
     SheetOutput output;
     if (!work.needed())
@@ -75,7 +74,7 @@ void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const RasterW
     std::mutex mutex;
     std::condition_variable one_ready;
     std::atomic<size_t> next{0};
-    size_t handed_on = 0; // sheets consumed so far
+    size_t handed_on = 0;  // sheets consumed so far
     std::condition_variable one_consumed;
     auto make_one = [&](size_t i, RasterSheetCanvas &canvas) {
         SheetOutput output = make_sheet(sheets[i], i, raster, canvas);
@@ -125,7 +124,7 @@ void make_sheets_in_order(const std::vector<SheetRequest> &sheets, const RasterW
         lock.lock();
         handed_on = i + 1;
         if (!go_on)
-            next = sheets.size(); // no new sheets; those under way finish and are dropped
+            next = sheets.size();  // no new sheets; those under way finish and are dropped
         one_consumed.notify_all();
         if (!go_on)
             return;
@@ -151,7 +150,7 @@ public:
         for (QByteArray &page : sheet.jpeg_pages) {
             if (const PdfWriteResult added = raster_->add_page(page); !added.ok)
                 return added.error;
-            page = QByteArray(); // on its way to the file now
+            page = QByteArray();  // on its way to the file now
         }
         return {};
     }
@@ -167,8 +166,7 @@ std::vector<SheetRequest> sheet_requests(const SheetsWords &words, const SheetsO
 {
     std::vector<SheetRequest> sheets;
     for (auto &sheet_words : split_into_sheets(words.words, copybook_word_limit))
-        sheets.push_back(
-            {std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
+        sheets.push_back({std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings});
     return sheets;
 }
 
@@ -199,7 +197,7 @@ QString vector_size_refusal(const std::vector<SheetRequest> &sheets, const Sheet
         .arg(vector_pdf_page_limit);
 }
 
-} // namespace
+}  // namespace
 
 SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
                       const MeaningOptions &meanings)
@@ -247,4 +245,4 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
     return sheets_done;
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -93,7 +93,7 @@ SheetsWords finished_words(std::vector<std::string> words, const QString &unprin
     return result;
 }
 
-} // namespace
+}  // namespace
 
 SheetsWordsRead words_from_text(const QString &text)
 {
@@ -152,8 +152,7 @@ void print_reading_warnings(const SheetsWords &words, QTextStream &errors)
         errors << warning << QLatin1Char('\n');
 }
 
-std::vector<std::vector<std::string>> split_into_sheets(const std::vector<std::string> &words,
-                                                        size_t per_sheet)
+std::vector<std::vector<std::string>> split_into_sheets(const std::vector<std::string> &words, size_t per_sheet)
 {
     std::vector<std::vector<std::string>> sheets;
     for (size_t first = 0; first < words.size(); first += per_sheet) {
@@ -163,4 +162,4 @@ std::vector<std::vector<std::string>> split_into_sheets(const std::vector<std::s
     return sheets;
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -42,7 +42,6 @@ SheetsWordsRead read_sheets_words(const QString &text, const QString &file);
 void print_reading_warnings(const SheetsWords &words, QTextStream &errors);
 
 // The words in runs of at most `per_sheet`, one run per sheet.
-std::vector<std::vector<std::string>> split_into_sheets(const std::vector<std::string> &words,
-                                                        size_t per_sheet);
+std::vector<std::vector<std::string>> split_into_sheets(const std::vector<std::string> &words, size_t per_sheet);
 
-} // namespace hemo
+}  // namespace hemo

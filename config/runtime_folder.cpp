@@ -11,7 +11,7 @@ PrivateRuntimeFolder::PrivateRuntimeFolder()
         return;
     folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/hemo-runtime-XXXXXX"));
     if (!folder_->isValid()) {
-        folder_.reset(); // Qt falls back to its own folder, with its warning
+        folder_.reset();  // Qt falls back to its own folder, with its warning
         return;
     }
     // Qt accepts a runtime folder only when no one else may enter it.
@@ -25,4 +25,4 @@ PrivateRuntimeFolder::~PrivateRuntimeFolder()
         qunsetenv("XDG_RUNTIME_DIR");
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -23,4 +23,4 @@ private:
     std::unique_ptr<QTemporaryDir> folder_;
 };
 
-} // namespace hemo
+}  // namespace hemo

@@ -21,7 +21,7 @@ bool audio_output_available()
            qEnvironmentVariableIntValue("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT") == 1;
 }
 
-} // namespace
+}  // namespace
 
 AudioPlayer::AudioPlayer(QObject *parent) : QObject(parent) {}
 
@@ -49,8 +49,7 @@ void AudioPlayer::play(const QByteArray &audio)
     active_ = true;
     // The name only tells the player which kind of data to expect.
     const bool wav = audio.startsWith("RIFF");
-    player_->setSourceDevice(source,
-                             QUrl(wav ? QStringLiteral("dictation.wav") : QStringLiteral("dictation.mp3")));
+    player_->setSourceDevice(source, QUrl(wav ? QStringLiteral("dictation.wav") : QStringLiteral("dictation.mp3")));
     player_->play();
 }
 
@@ -76,7 +75,7 @@ void AudioPlayer::stop()
 void AudioPlayer::on_status(QMediaPlayer::MediaStatus status)
 {
     if (sender() != player_)
-        return; // an earlier play's player, reporting late
+        return;  // an earlier play's player, reporting late
     if (status == QMediaPlayer::EndOfMedia)
         end({});
     else if (status == QMediaPlayer::InvalidMedia)
@@ -114,7 +113,7 @@ void AudioPlayer::release_player()
     player->disconnect(this);
     player->stop();
     player->setSourceDevice(nullptr);
-    player->deleteLater(); // with its output and source, once it has returned from any signal
+    player->deleteLater();  // with its output and source, once it has returned from any signal
 }
 
-} // namespace hemo
+}  // namespace hemo

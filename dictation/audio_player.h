@@ -42,7 +42,7 @@ private:
     // would then end the new play.
     QMediaPlayer *player_ = nullptr;
     bool active_ = false;
-    int play_number_ = 0; // tells a finished play's report from a later play
+    int play_number_ = 0;  // tells a finished play's report from a later play
 };
 
-} // namespace hemo
+}  // namespace hemo

@@ -75,4 +75,4 @@ void EngineSpeaker::stop()
     player_.stop();
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -79,17 +79,15 @@ private:
 };
 
 struct PacerRun {
-    QStringList words; // "2 / 3" as each word starts
+    QStringList words;  // "2 / 3" as each word starts
     std::optional<QString> finished;
 };
 
 void follow(DictationPacer &pacer, PacerRun &run)
 {
-    QObject::connect(&pacer, &DictationPacer::word_started, [&run](int number, int count) {
-        run.words << QStringLiteral("%1 / %2").arg(number).arg(count);
-    });
-    QObject::connect(&pacer, &DictationPacer::finished,
-                     [&run](const QString &error) { run.finished = error; });
+    QObject::connect(&pacer, &DictationPacer::word_started,
+                     [&run](int number, int count) { run.words << QStringLiteral("%1 / %2").arg(number).arg(count); });
+    QObject::connect(&pacer, &DictationPacer::finished, [&run](const QString &error) { run.finished = error; });
 }
 
 // Lets events run for a while, for tests that check that nothing happens.
@@ -119,7 +117,7 @@ QByteArray mp3_fixture()
     return file.readAll();
 }
 
-} // namespace
+}  // namespace
 
 TEST(DictationPlan, WordsAreReadRepeatedlyWithGapsAndPauses)
 {
@@ -152,8 +150,7 @@ TEST(DictationPacer, ReadsEachWordTwiceThenPausesBeforeTheNext)
     ASSERT_TRUE(wait_until([&] { return run.finished.has_value(); }));
     EXPECT_EQ(*run.finished, QString());
     EXPECT_FALSE(pacer.running());
-    EXPECT_EQ(run.words,
-              QStringList({QStringLiteral("1 / 3"), QStringLiteral("2 / 3"), QStringLiteral("3 / 3")}));
+    EXPECT_EQ(run.words, QStringList({QStringLiteral("1 / 3"), QStringLiteral("2 / 3"), QStringLiteral("3 / 3")}));
     EXPECT_EQ(speaker.log.join(QLatin1Char(',')),
               QStringLiteral("say 0,end 0,say 0,end 0,say 1,end 1,say 1,end 1,say 2,end 2,say 2,end 2"));
     // The silences lie between the readings: a gap within a word, the longer pause between words
@@ -170,13 +167,13 @@ TEST(DictationPacer, PauseHoldsInAReadingAndInASilenceThenContinues)
     PacerRun run;
     follow(pacer, run);
     pacer.start();
-    pacer.pause(); // in the first reading
+    pacer.pause();  // in the first reading
     EXPECT_TRUE(pacer.paused());
     idle(250);
     EXPECT_EQ(speaker.log, QStringList({QStringLiteral("say 0"), QStringLiteral("pause")}));
     pacer.resume();
     ASSERT_TRUE(wait_until([&] { return speaker.log.contains(QStringLiteral("end 0")); }));
-    pacer.pause(); // in the silence between the words: the speaker is not involved
+    pacer.pause();  // in the silence between the words: the speaker is not involved
     idle(400);
     EXPECT_EQ(speaker.log.size(), 4);
     EXPECT_FALSE(run.finished);
@@ -198,13 +195,13 @@ TEST(DictationPacer, StopEndsAtOnceAndFailuresEndTheDictation)
         if (paused)
             pacer.pause();
         pacer.stop();
-        ASSERT_TRUE(run.finished.has_value()); // at once, not after the reading
+        ASSERT_TRUE(run.finished.has_value());  // at once, not after the reading
         EXPECT_EQ(*run.finished, QString());
         EXPECT_FALSE(pacer.running());
         const qsizetype logged = speaker.log.size();
         EXPECT_EQ(speaker.log.last(), QStringLiteral("stop"));
         idle(200);
-        EXPECT_EQ(speaker.log.size(), logged); // nothing more is read
+        EXPECT_EQ(speaker.log.size(), logged);  // nothing more is read
     }
 
     FakeSpeaker failing(20);
@@ -264,7 +261,7 @@ TEST(AudioPlayer, PlaysToTheEndOrReportsWhyAndWritesNothing)
         ASSERT_TRUE(wait_until([&] { return result.has_value(); })) << "neither end nor error";
         EXPECT_EQ(result->isEmpty(), playable) << result->toStdString();
         EXPECT_FALSE(player.active());
-        idle(50); // a second report would show here
+        idle(50);  // a second report would show here
     }
     // Stopped or replaced plays are not reported; the last one is.
     result.reset();
@@ -334,10 +331,9 @@ TEST(DictationSession, LocalVoiceReadsWordByWordToTheEnd)
 
 TEST(DictationSession, ServiceFailuresEndTheDictationWithTheReason)
 {
-    hemo::test::HttpTestServer server(
-        [](hemo::test::ServerConnection &c, const hemo::test::ReceivedRequest &) {
-            c.send(hemo::test::http_answer("200 OK", "<html>busy</html>"));
-        });
+    hemo::test::HttpTestServer server([](hemo::test::ServerConnection &c, const hemo::test::ReceivedRequest &) {
+        c.send(hemo::test::http_answer("200 OK", "<html>busy</html>"));
+    });
     auto engine = std::make_shared<ServiceSpeechEngine>(SpeechService{server.url(""), {}, {}});
     DictationSession session(engine, {gbk("春天"), gbk("秋天")}, {2, 200, 100, 1});
     PacerRun run;
@@ -350,10 +346,9 @@ TEST(DictationSession, ServiceFailuresEndTheDictationWithTheReason)
 
 TEST(DictationSession, DestroyedWhileTheServiceIsSlowEndsItsWorker)
 {
-    hemo::test::HttpTestServer server(
-        [](hemo::test::ServerConnection &c, const hemo::test::ReceivedRequest &) {
-            c.pause(std::chrono::seconds(30));
-        });
+    hemo::test::HttpTestServer server([](hemo::test::ServerConnection &c, const hemo::test::ReceivedRequest &) {
+        c.pause(std::chrono::seconds(30));
+    });
     auto engine = std::make_shared<ServiceSpeechEngine>(SpeechService{server.url(""), {}, {}});
     PacerRun run;
     {
@@ -361,7 +356,7 @@ TEST(DictationSession, DestroyedWhileTheServiceIsSlowEndsItsWorker)
         follow(session.pacer(), run);
         session.pacer().start();
         ASSERT_TRUE(wait_until([&] { return server.requests().size() == 1; }));
-    } // cancels the request and joins the worker; a hang here fails the test by its time-out
+    }  // cancels the request and joins the worker; a hang here fails the test by its time-out
     idle(100);
-    EXPECT_FALSE(run.finished.has_value()); // nothing arrives from the destroyed session
+    EXPECT_FALSE(run.finished.has_value());  // nothing arrives from the destroyed session
 }

@@ -60,7 +60,8 @@ protected:
         ASSERT_TRUE(wait_until([this] { return !window_->word_list_loader().is_running(); }));
     }
 
-    template <typename T> T *child(const char16_t *name) const
+    template <typename T>
+    T *child(const char16_t *name) const
     {
         T *found = window_->findChild<T *>(QString::fromUtf16(name));
         EXPECT_NE(found, nullptr) << QString::fromUtf16(name).toStdString();
@@ -87,7 +88,7 @@ protected:
     QStringList messages_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DictationWindowTest, ToolbarReadsTheEditBoxWithTheLocalVoiceAndIsBusyMeanwhile)
 {
@@ -98,7 +99,7 @@ TEST_F(DictationWindowTest, ToolbarReadsTheEditBoxWithTheLocalVoiceAndIsBusyMean
     EXPECT_TRUE(panel()->busy());
     EXPECT_FALSE(dictation_action()->isEnabled());
     EXPECT_FALSE(button(u"按钮_逐词听写")->isEnabled());
-    dictation_action()->trigger(); // ignored while busy
+    dictation_action()->trigger();  // ignored while busy
     ASSERT_TRUE(wait_until([this] { return !panel()->busy(); }));
     EXPECT_TRUE(dictation_action()->isEnabled());
     EXPECT_EQ(status(), QStringLiteral("听写结束"));
@@ -110,7 +111,7 @@ TEST_F(DictationWindowTest, ToolbarReadsTheEditBoxWithTheLocalVoiceAndIsBusyMean
     const SpeechResult spoken = engine->speak(codec::qstring_to_gbk(hint), 1, nullptr);
     ASSERT_TRUE(spoken.error.isEmpty()) << spoken.error.toStdString();
     EXPECT_TRUE(spoken.audio.startsWith("RIFF"));
-    EXPECT_GT(spoken.audio.size(), 44 + 22050); // more than half a second of 16-bit samples
+    EXPECT_GT(spoken.audio.size(), 44 + 22050);  // more than half a second of 16-bit samples
 }
 
 TEST_F(DictationWindowTest, ToolbarAsksTheConfiguredServiceAndPlaysItsAudio)
@@ -122,7 +123,7 @@ TEST_F(DictationWindowTest, ToolbarAsksTheConfiguredServiceAndPlaysItsAudio)
     Settings settings;
     settings.speech_base_url = server.url("");
     open(settings);
-    dictation_action()->trigger(); // the opening hint is what is spoken
+    dictation_action()->trigger();  // the opening hint is what is spoken
     EXPECT_FALSE(dictation_action()->isEnabled());
     ASSERT_TRUE(wait_until([this] { return !panel()->busy(); }));
     EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u' ').toStdString();
@@ -130,7 +131,7 @@ TEST_F(DictationWindowTest, ToolbarAsksTheConfiguredServiceAndPlaysItsAudio)
     ASSERT_EQ(requests.size(), 1u);
     const std::string line = requests[0].request_line;
     std::string text = "&text=";
-    for (const char byte : hint.toUtf8()) // every byte escaped, digits too
+    for (const char byte : hint.toUtf8())  // every byte escaped, digits too
         text += QStringLiteral("%%1").arg(uchar(byte), 2, 16, QLatin1Char('0')).toUpper().toStdString();
     text += "&tim=0&sp=0.5 HTTP/1.1";
     EXPECT_EQ(line.rfind("GET /api/tts/streamv2?reqid=", 0), 0u) << line;
@@ -193,12 +194,12 @@ TEST_F(DictationWindowTest, WithoutAnAudioOutputDictationStopsAtOnceAndOffersThe
 TEST_F(DictationWindowTest, PanelListsTheWordsAsTheyWouldBePrinted)
 {
     open();
-    EXPECT_EQ(words()->count(), 0); // the hint is no words
+    EXPECT_EQ(words()->count(), 0);  // the hint is no words
     EXPECT_FALSE(button(u"按钮_逐词听写")->isEnabled());
     EXPECT_TRUE(button(u"按钮_朗读全文")->isEnabled());
     edit()->setPlainText(QStringLiteral("春天，夏天,,  , 秋天,"));
-    EXPECT_EQ(listed_words(),
-              QStringList({QStringLiteral("1. 春天"), QStringLiteral("2. 夏天"), QStringLiteral("3. 秋天")}));
+    EXPECT_EQ(listed_words(), QStringList({QStringLiteral("1. 春天"), QStringLiteral("2. 夏天"),
+                                           QStringLiteral("3. 秋天")}));
     EXPECT_TRUE(button(u"按钮_逐词听写")->isEnabled());
     EXPECT_FALSE(button(u"按钮_暂停听写")->isEnabled());
     EXPECT_EQ(child<QSpinBox>(u"数值框_朗读遍数")->value(), 2);
@@ -216,7 +217,7 @@ TEST_F(DictationWindowTest, WordByWordShowsOnlyTheNumberAndPausesAndStops)
     button(u"按钮_逐词听写")->click();
     EXPECT_TRUE(panel()->busy());
     EXPECT_EQ(progress(), QStringLiteral("1 / 3"));
-    EXPECT_FALSE(words()->isVisible()); // the pupil hears the words, does not read them
+    EXPECT_FALSE(words()->isVisible());  // the pupil hears the words, does not read them
     EXPECT_FALSE(dictation_action()->isEnabled());
 
     ASSERT_TRUE(wait_until([this] { return progress() == QStringLiteral("2 / 3"); }));
@@ -226,14 +227,14 @@ TEST_F(DictationWindowTest, WordByWordShowsOnlyTheNumberAndPausesAndStops)
     QElapsedTimer held;
     held.start();
     wait_until([&] { return held.elapsed() > 2500; });
-    EXPECT_EQ(progress(), QStringLiteral("2 / 3")); // held through more than a reading and a pause
+    EXPECT_EQ(progress(), QStringLiteral("2 / 3"));  // held through more than a reading and a pause
     button(u"按钮_暂停听写")->click();
     EXPECT_EQ(button(u"按钮_暂停听写")->text(), QStringLiteral("暂停"));
 
     button(u"按钮_停止听写")->click();
-    EXPECT_FALSE(panel()->busy()); // at once
+    EXPECT_FALSE(panel()->busy());  // at once
     EXPECT_TRUE(progress().isEmpty());
-    EXPECT_TRUE(words()->isVisible()); // back for checking
+    EXPECT_TRUE(words()->isVisible());  // back for checking
     EXPECT_EQ(status(), QStringLiteral("听写结束"));
     EXPECT_TRUE(dictation_action()->isEnabled());
     EXPECT_TRUE(messages_.isEmpty());
@@ -251,7 +252,7 @@ TEST_F(DictationWindowTest, ClosingTheWindowDuringDictationEndsIt)
         EXPECT_FALSE(panel()->busy());
         // The session, which owns the player and the worker, is gone even before the window is.
         EXPECT_TRUE(wait_until([this] { return window_->findChildren<DictationSession *>().isEmpty(); }));
-        window_.reset(); // the session, its worker and its player go with the window
+        window_.reset();  // the session, its worker and its player go with the window
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(messages_.isEmpty());

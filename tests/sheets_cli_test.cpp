@@ -1,6 +1,7 @@
 #include "common/fake_dictionary.h"
 #include "common/pdf_tools.h"
 #include "common/tiny_disk.h"
+#include "common/wav_reading.h"
 #include "copybook/fonts.h"
 #include "copybook/sheet_pages.h"
 #include "dictation/local_voice.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -56,8 +58,7 @@ QProcessEnvironment tool_environment(const std::string &dictionary_url)
     return environment;
 }
 
-ToolRun run_sheets_tool(const QStringList &arguments, QString *output = nullptr,
-                        std::function<void()> in_child = {},
+ToolRun run_sheets_tool(const QStringList &arguments, QString *output = nullptr, std::function<void()> in_child = {},
                         const std::string &dictionary_url = tool_place().dictionary.base_url())
 {
     QProcess process;
@@ -74,8 +75,7 @@ ToolRun run_sheets_tool(const QStringList &arguments, QString *output = nullptr,
 
 QStringList numbered_words(int count)
 {
-    static const QStringList characters =
-        QStringLiteral("春夏秋冬山水日月花草").split(QString(), Qt::SkipEmptyParts);
+    static const QStringList characters = QStringLiteral("春夏秋冬山水日月花草").split(QString(), Qt::SkipEmptyParts);
     QStringList words;
     for (int i = 0; i < count; ++i)
         words << characters[i % 10] + characters[(i / 10) % 10];
@@ -85,8 +85,7 @@ QStringList numbered_words(int count)
 // The bytes of every image in a PDF, in page order.
 QList<QByteArray> images_of(const QString &pdf, const QString &folder)
 {
-    test::run_tool(QStringLiteral("pdfimages"),
-                   {QStringLiteral("-all"), pdf, folder + QStringLiteral("/img")});
+    test::run_tool(QStringLiteral("pdfimages"), {QStringLiteral("-all"), pdf, folder + QStringLiteral("/img")});
     QList<QByteArray> images;
     for (const QString &name : QDir(folder).entryList({QStringLiteral("img-*")}, QDir::Files, QDir::Name)) {
         QFile file(QDir(folder).filePath(name));
@@ -114,7 +113,7 @@ QStringList names_of(const QList<std::pair<QString, QByteArray>> &files)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SheetsCli, CommandLineMistakesAreUsageErrors)
 {
@@ -139,15 +138,14 @@ TEST(SheetsCli, EveryTwentyWordsMakeOneSheet)
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     const QString pngs = dir.filePath(QStringLiteral("pages"));
     const ToolRun run = run_sheets_tool({QStringLiteral("--words"), numbered_words(45).join(QLatin1Char(',')),
-                                         QStringLiteral("--pdf"), pdf, QStringLiteral("--png-dir"), pngs,
-                                         QStringLiteral("--meanings")});
+                                     QStringLiteral("--pdf"), pdf, QStringLiteral("--png-dir"), pngs,
+                                     QStringLiteral("--meanings")});
     ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
     EXPECT_EQ(test::read_pdf_facts(pdf).pages, 6);
     EXPECT_EQ(run.errors.count(QStringLiteral("已完成")), 3);
     const QStringList expected_pngs = {
-        QStringLiteral("sheet-1-page-1.png"), QStringLiteral("sheet-1-page-2.png"),
-        QStringLiteral("sheet-2-page-1.png"), QStringLiteral("sheet-2-page-2.png"),
-        QStringLiteral("sheet-3-page-1.png"), QStringLiteral("sheet-3-page-2.png")};
+        QStringLiteral("sheet-1-page-1.png"), QStringLiteral("sheet-1-page-2.png"), QStringLiteral("sheet-2-page-1.png"),
+        QStringLiteral("sheet-2-page-2.png"), QStringLiteral("sheet-3-page-1.png"), QStringLiteral("sheet-3-page-2.png")};
     EXPECT_EQ(QDir(pngs).entryList(QDir::Files, QDir::Name), expected_pngs);
     EXPECT_EQ(QImage(QDir(pngs).filePath(expected_pngs[0])).size(), QSize(3508, 2480));
 }
@@ -159,7 +157,7 @@ TEST(SheetsCli, WritesTheSamePdfAsThePreviewForTheSameWords)
     const QString words = QStringLiteral("春天,夏天，秋天, 冬天");
     const QString tool_pdf = dir.filePath(QStringLiteral("tool.pdf"));
     const ToolRun run = run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), tool_pdf,
-                                         QStringLiteral("--no-tracing"), QStringLiteral("--raster")});
+                                     QStringLiteral("--no-tracing"), QStringLiteral("--raster")});
     ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
 
     // The preview's export path: the same words, split by the edit box's rules, composed and exported.
@@ -179,43 +177,34 @@ TEST(SheetsCli, WordsFileMayUseLineBreaksAndEitherComma)
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("words.txt")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\xEF\xBB\xBF") +
-               QStringLiteral("春天\r\n夏天，秋天\n\n  冬天  \n").toUtf8()); // BOM, a blank line
+    file.write(QByteArray("\xEF\xBB\xBF") + QStringLiteral("春天\r\n夏天，秋天\n\n  冬天  \n").toUtf8());  // BOM, a blank line
     file.close();
     const QString from_file = dir.filePath(QStringLiteral("file.pdf"));
     const QString from_text = dir.filePath(QStringLiteral("text.pdf"));
-    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"),
-                               from_file, QStringLiteral("--raster")})
-                  .exit_code,
-              0);
-    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天,秋天,冬天"),
-                               QStringLiteral("--pdf"), from_text, QStringLiteral("--raster")})
-                  .exit_code,
-              0);
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"), from_file,
+                               QStringLiteral("--raster")}).exit_code, 0);
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天,秋天,冬天"), QStringLiteral("--pdf"), from_text,
+                               QStringLiteral("--raster")}).exit_code, 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a")) && QDir(dir.path()).mkdir(QStringLiteral("b")));
-    EXPECT_EQ(images_of(from_file, dir.filePath(QStringLiteral("a"))),
-              images_of(from_text, dir.filePath(QStringLiteral("b"))));
+    EXPECT_EQ(images_of(from_file, dir.filePath(QStringLiteral("a"))), images_of(from_text, dir.filePath(QStringLiteral("b"))));
 }
 
 TEST(SheetsCli, FailuresExitWithOneAndSayWhat)
 {
     QTemporaryDir dir;
-    const ToolRun blank = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("　 "),
-                                           QStringLiteral("--pdf"), dir.filePath(QStringLiteral("x.pdf"))});
+    const ToolRun blank = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("　 "), QStringLiteral("--pdf"), dir.filePath(QStringLiteral("x.pdf"))});
     EXPECT_EQ(blank.exit_code, 1);
     EXPECT_TRUE(blank.errors.contains(QStringLiteral("无打印文本！")));
 
-    const ToolRun missing =
-        run_sheets_tool({QStringLiteral("--words-file"), dir.filePath(QStringLiteral("none.txt"))});
+    const ToolRun missing = run_sheets_tool({QStringLiteral("--words-file"), dir.filePath(QStringLiteral("none.txt"))});
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_TRUE(missing.errors.contains(QStringLiteral("none.txt")));
 
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const ToolRun unwritable =
-        run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天"), QStringLiteral("--pdf"),
-                         dir.filePath(QStringLiteral("file/x.pdf"))});
+    const ToolRun unwritable = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天"), QStringLiteral("--pdf"),
+                                            dir.filePath(QStringLiteral("file/x.pdf"))});
     EXPECT_EQ(unwritable.exit_code, 1);
     EXPECT_TRUE(unwritable.errors.contains(QStringLiteral("导出PDF失败"))) << unwritable.errors.toStdString();
     EXPECT_FALSE(unwritable.errors.contains(QStringLiteral("已写入")));
@@ -226,8 +215,8 @@ TEST(SheetsCli, FailuresExitWithOneAndSayWhat)
 TEST(SheetsCli, AFullDiskLeavesTheEarlierFilesAsTheyWere)
 {
     struct Case {
-        std::string_view output; // what goes onto the small disk: the pictures or the PDF
-        qint64 free_bytes;       // left on the disk before the second run
+        std::string_view output;  // what goes onto the small disk: the pictures or the PDF
+        qint64 free_bytes;        // left on the disk before the second run
     };
     const Case cases[] = {{"pictures", 0}, {"pictures", 4096}, {"pdf", 0}, {"pdf", 4096}};
     const QString disk_full = QString::fromLocal8Bit(std::strerror(ENOSPC));
@@ -240,8 +229,7 @@ TEST(SheetsCli, AFullDiskLeavesTheEarlierFilesAsTheyWere)
         const bool pictures = c.output == "pictures";
         const QString folder = pictures ? disk.file_path(QStringLiteral("pages")) : disk.path();
         auto run = [&](const QString &words) {
-            QStringList arguments = {QStringLiteral("--words"), words, QStringLiteral("--meanings"),
-                                     QStringLiteral("--pdf"),
+            QStringList arguments = {QStringLiteral("--words"), words, QStringLiteral("--meanings"), QStringLiteral("--pdf"),
                                      pictures ? elsewhere.filePath(QStringLiteral("out.pdf"))
                                               : disk.file_path(QStringLiteral("out.pdf"))};
             if (pictures)
@@ -271,23 +259,17 @@ TEST(SheetsCli, VectorPagesByDefaultJpegPagesWithRaster)
     const QString words = numbered_words(25).join(QLatin1Char(','));
     const QString vector_pdf = dir.filePath(QStringLiteral("vector.pdf"));
     const QString raster_pdf = dir.filePath(QStringLiteral("raster.pdf"));
-    ASSERT_EQ(
-        run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), vector_pdf}).exit_code,
-        0);
+    ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), vector_pdf}).exit_code, 0);
     ASSERT_EQ(run_sheets_tool({QStringLiteral("--words"), words, QStringLiteral("--pdf"), raster_pdf,
-                               QStringLiteral("--raster")})
-                  .exit_code,
-              0);
+                               QStringLiteral("--raster")}).exit_code, 0);
 
     const test::PdfFacts vector = test::read_pdf_facts(vector_pdf);
     EXPECT_EQ(vector.pages, 2);
     EXPECT_EQ(vector.images, QStringList{});
-    EXPECT_TRUE(test::run_tool(QStringLiteral("pdftotext"), {vector_pdf, QStringLiteral("-")})
-                    .contains(QStringLiteral("春")));
+    EXPECT_TRUE(test::run_tool(QStringLiteral("pdftotext"), {vector_pdf, QStringLiteral("-")}).contains(QStringLiteral("春")));
     const test::PdfFacts raster = test::read_pdf_facts(raster_pdf);
     EXPECT_EQ(raster.pages, 2);
-    EXPECT_EQ(raster.images,
-              (QStringList{QStringLiteral("3508x2480 jpeg"), QStringLiteral("3508x2480 jpeg")}));
+    EXPECT_EQ(raster.images, (QStringList{QStringLiteral("3508x2480 jpeg"), QStringLiteral("3508x2480 jpeg")}));
 }
 
 TEST(SheetsCli, AVectorPdfTooLargeForItsOffsetsIsRefusedBeforeAnyWork)
@@ -318,22 +300,20 @@ TEST(SheetsCli, AFailingWriteIsReportedWithItsReasonAndLeavesNoFile)
     QTemporaryDir dir;
     const auto small_files = [] {
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{32 * 1024, 32 * 1024}; // well under either form of ten sheets
+        const rlimit limit{32 * 1024, 32 * 1024};  // well under either form of ten sheets
         setrlimit(RLIMIT_FSIZE, &limit);
     };
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
     const QString words = numbered_words(200).join(QLatin1Char(','));
     for (const QStringList &form : {QStringList{}, QStringList{QStringLiteral("--raster")}}) {
         const QString pdf = dir.filePath(QStringLiteral("big.pdf"));
-        const ToolRun run = run_sheets_tool(
-            QStringList{QStringLiteral("--words"), words, QStringLiteral("--pdf"), pdf} + form, nullptr,
-            small_files);
+        const ToolRun run = run_sheets_tool(QStringList{QStringLiteral("--words"), words, QStringLiteral("--pdf"), pdf} + form,
+                                            nullptr, small_files);
         EXPECT_EQ(run.exit_code, 1) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(QStringLiteral("导出PDF失败"))) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
         EXPECT_FALSE(run.errors.contains(QStringLiteral("已写入")));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{})
-            << form.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{}) << form.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -343,19 +323,17 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
     const QString words = QStringLiteral("山水,花草,春秋");
     const auto page_two = [&](const QString &name, const QStringList &extra, const std::string &url) {
         const QString pngs = dir.filePath(name);
-        const ToolRun run =
-            run_sheets_tool(QStringList{QStringLiteral("--words"), words, QStringLiteral("--pdf"),
-                                        dir.filePath(name + QStringLiteral(".pdf")),
-                                        QStringLiteral("--png-dir"), pngs, QStringLiteral("--meanings")} +
-                                extra,
-                            nullptr, {}, url);
+        const ToolRun run = run_sheets_tool(QStringList{QStringLiteral("--words"), words, QStringLiteral("--pdf"),
+                                                        dir.filePath(name + QStringLiteral(".pdf")),
+                                                        QStringLiteral("--png-dir"), pngs, QStringLiteral("--meanings")} +
+                                                extra,
+                                            nullptr, {}, url);
         EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
         return std::make_pair(run.errors, QImage(QDir(pngs).filePath(QStringLiteral("sheet-1-page-2.png"))));
     };
     const std::string nowhere = "http://127.0.0.1:9";
 
-    const auto [online_errors, online] =
-        page_two(QStringLiteral("online"), {}, tool_place().dictionary.base_url());
+    const auto [online_errors, online] = page_two(QStringLiteral("online"), {}, tool_place().dictionary.base_url());
     EXPECT_TRUE(online_errors.contains(QStringLiteral("查询字词意思 3/3"))) << online_errors.toStdString();
     EXPECT_FALSE(online_errors.contains(QStringLiteral("未查到释义")));
     // Ink in the left frame's first lines: page 2 holds the meanings.
@@ -365,27 +343,23 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
             dark += qGray(online.pixel(x, y)) < 128 ? 1 : 0;
     EXPECT_GT(dark, 500);
     // The vector PDF's page 2 holds the meanings as real text.
-    const QString page_two_text = test::run_tool(
-        QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"),
-                                      dir.filePath(QStringLiteral("online.pdf")), QStringLiteral("-")});
+    const QString page_two_text = test::run_tool(QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), QStringLiteral("2"), dir.filePath(QStringLiteral("online.pdf")), QStringLiteral("-")});
     EXPECT_TRUE(page_two_text.contains(QStringLiteral("【1】"))) << page_two_text.toStdString();
 
     // Offline, the cached answers give the very same page; the service is not asked.
     const int asked = int(tool_place().dictionary.requests().size());
-    const auto [offline_errors, offline] =
-        page_two(QStringLiteral("offline"), {QStringLiteral("--offline")}, nowhere);
+    const auto [offline_errors, offline] = page_two(QStringLiteral("offline"), {QStringLiteral("--offline")}, nowhere);
     EXPECT_TRUE(offline == online);
     EXPECT_EQ(int(tool_place().dictionary.requests().size()), asked);
 
     // Words never looked up have no meaning offline, and the tool says so.
-    const ToolRun unknown =
-        run_sheets_tool({QStringLiteral("--words"), QStringLiteral("日月"), QStringLiteral("--pdf"),
-                         dir.filePath(QStringLiteral("unknown.pdf")), QStringLiteral("--meanings"),
-                         QStringLiteral("--offline")},
-                        nullptr, {}, nowhere);
+    const ToolRun unknown = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("日月"), QStringLiteral("--pdf"),
+                                             dir.filePath(QStringLiteral("unknown.pdf")), QStringLiteral("--meanings"),
+                                             QStringLiteral("--offline")},
+                                            nullptr, {}, nowhere);
     EXPECT_EQ(unknown.exit_code, 0);
-    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("1 个字词未查到释义")))
-        << unknown.errors.toStdString();
+    EXPECT_TRUE(unknown.errors.contains(QStringLiteral("1 个字词未查到释义"))) << unknown.errors.toStdString();
 }
 
 TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)
@@ -398,55 +372,38 @@ TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)
                                          QStringLiteral("行走,音乐,觉得,为了,只有,孩子,妈妈,一会儿,不来,行")},
                                         &output);
     EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
-    EXPECT_EQ(output,
-              QStringLiteral("行走\txíng zǒu\n音乐\tyīn yuè\n觉得\tjué de\n为了\twèi le\n只有\tzhǐ yǒu\n"
-                             "孩子\thái zi\n妈妈\tmā ma\n一会儿\tyí huìr\n不来\tbù lái\n行\tháng\n"));
+    EXPECT_EQ(output, QStringLiteral("行走\txíng zǒu\n音乐\tyīn yuè\n觉得\tjué de\n为了\twèi le\n只有\tzhǐ yǒu\n"
+                                     "孩子\thái zi\n妈妈\tmā ma\n一会儿\tyí huìr\n不来\tbù lái\n行\tháng\n"));
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_EQ(
-        run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--words"), QStringLiteral("  ")})
-            .exit_code,
-        1);
+    EXPECT_EQ(run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--words"), QStringLiteral("  ")}).exit_code, 1);
 }
 
 namespace {
 
-struct WavFile {
-    int sample_rate = 0;
-    std::vector<int16_t> samples;
-    double seconds() const { return sample_rate ? double(samples.size()) / sample_rate : 0; }
-};
+using WavFile = test::WavContent;
 
-// Reads a PCM WAV file of the form the tool writes: 44-byte header, mono, 16 bits.
+// Reads a PCM WAV file as the tool writes it; its header's sizes agree with the file's.
 WavFile read_wav(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" ||
-        bytes.mid(36, 4) != "data")
-        return {};
-    WavFile wav;
-    wav.sample_rate = int(qFromLittleEndian<quint32>(bytes.constData() + 24));
-    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + 40);
-    EXPECT_EQ(qsizetype(size), bytes.size() - 44);
-    for (qsizetype at = 44; at + 1 < bytes.size(); at += 2)
-        wav.samples.push_back(qFromLittleEndian<qint16>(bytes.constData() + at));
+    const WavFile wav = test::read_wav_file(path);
+    EXPECT_EQ(wav.form, "RIFF") << path.toStdString();
+    EXPECT_EQ(qint64(wav.riff_size) + 8, QFileInfo(path).size());
+    EXPECT_EQ(qint64(wav.data_size), qint64(wav.samples.size()) * 2);
     return wav;
 }
 
-} // namespace
+}  // namespace
 
 TEST(SheetsCli, DictationAudioHoldsEveryReadingAndPause)
 {
     QTemporaryDir dir;
     const QString wav_path = dir.filePath(QStringLiteral("听写.wav"));
-    const ToolRun run =
-        run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天，秋天"),
-                         QStringLiteral("--dictation-audio"), wav_path, QStringLiteral("--dictation-repeat"),
-                         QStringLiteral("2"), QStringLiteral("--dictation-pause=1")});
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("春天,夏天，秋天"),
+                                         QStringLiteral("--dictation-audio"), wav_path,
+                                         QStringLiteral("--dictation-repeat"), QStringLiteral("2"),
+                                         QStringLiteral("--dictation-pause=1")});
     ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
-    EXPECT_FALSE(run.errors.contains(QStringLiteral(".pdf"))); // no sheets were asked for
+    EXPECT_FALSE(run.errors.contains(QStringLiteral(".pdf")));  // no sheets were asked for
 
     const WavFile wav = read_wav(wav_path);
     ASSERT_GT(wav.sample_rate, 0);
@@ -454,11 +411,11 @@ TEST(SheetsCli, DictationAudioHoldsEveryReadingAndPause)
     for (const char *word : {"春天", "夏天", "秋天"})
         shortest = std::min(shortest, speak_locally(codec::utf8_to_gbk(word), 1).audio.seconds());
     ASSERT_GT(shortest, 0.3);
-    EXPECT_GE(wav.seconds(), 6 * shortest + 2 * 1.0 - 0.1); // eSpeak varies its readings a little
+    EXPECT_GE(wav.seconds(), 6 * shortest + 2 * 1.0 - 0.1);  // eSpeak varies its readings a little
     double energy = 0;
     for (const int16_t s : wav.samples)
         energy += double(s) * s;
-    EXPECT_GT(std::sqrt(energy / double(wav.samples.size())), 100.0); // not silence
+    EXPECT_GT(std::sqrt(energy / double(wav.samples.size())), 100.0);  // not silence
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("听写.wav")});
 }
 
@@ -485,16 +442,14 @@ TEST(SheetsCli, DictationAudioOptionsAreCheckedAndSheetsComeOnRequest)
     QTemporaryDir dir;
     const QString wav = dir.filePath(QStringLiteral("a.wav"));
     const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
-    ToolRun run = run_sheets_tool(
-        {QStringLiteral("--words"), QStringLiteral(",, ,"), QStringLiteral("--dictation-audio"), wav});
+    ToolRun run = run_sheets_tool({QStringLiteral("--words"), QStringLiteral(",, ,"), QStringLiteral("--dictation-audio"), wav});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("没有可听写的字词"))) << run.errors.toStdString();
     EXPECT_FALSE(QFile::exists(wav));
 
-    run =
-        run_sheets_tool(words + QStringList{QStringLiteral("--dictation-audio"), wav, QStringLiteral("--pdf"),
-                                            pdf, QStringLiteral("--dictation-speed"), QStringLiteral("5"),
-                                            QStringLiteral("--dictation-pause"), QStringLiteral("0.5")});
+    run = run_sheets_tool(words + QStringList{QStringLiteral("--dictation-audio"), wav, QStringLiteral("--pdf"), pdf,
+                                              QStringLiteral("--dictation-speed"), QStringLiteral("5"),
+                                              QStringLiteral("--dictation-pause"), QStringLiteral("0.5")});
     EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
     EXPECT_GT(read_wav(wav).seconds(), 0.3);
     EXPECT_TRUE(QFile::exists(pdf));
@@ -506,15 +461,13 @@ TEST(SheetsCli, DictationAudioWithoutVoiceDataFailsWithAMessage)
     const QString wav = dir.filePath(QStringLiteral("a.wav"));
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), dir.path()); // eSpeak finds no data there
+    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), dir.path());  // eSpeak finds no data there
     process.setProcessEnvironment(environment);
-    process.start(
-        QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"),
-        {QStringLiteral("--words"), QStringLiteral("春天"), QStringLiteral("--dictation-audio"), wav});
+    process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"),
+                  {QStringLiteral("--words"), QStringLiteral("春天"), QStringLiteral("--dictation-audio"), wav});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError())
-                    .contains(QStringLiteral("听写失败：本机语音不可用")));
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("听写失败：本机语音不可用")));
     EXPECT_FALSE(QFile::exists(wav));
 }

@@ -31,7 +31,7 @@ QString pdf_text(const QString &pdf)
     return hemo::test::run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
 }
 
-} // namespace
+}  // namespace
 
 TEST(SheetsInput, WordsFilesAreDecodedWholeOrRefusedWithThePlace)
 {
@@ -40,7 +40,7 @@ TEST(SheetsInput, WordsFilesAreDecodedWholeOrRefusedWithThePlace)
         std::string bytes;
         int exit_code;
         QString said;    // part of stderr
-        QString printed; // part of the PDF's text, when one is written
+        QString printed;  // part of the PDF's text, when one is written
     };
     const Case cases[] = {
         {"UTF-8 with an emoji", "春天,😀\n", 0, QStringLiteral("以下字符无法打印"), QStringLiteral("春")},
@@ -73,7 +73,7 @@ TEST(SheetsInput, WordsFilesAreDecodedWholeOrRefusedWithThePlace)
         if (c.exit_code == 0) {
             const QString text = pdf_text(pdf);
             EXPECT_TRUE(text.contains(c.printed)) << text.toStdString();
-            EXPECT_FALSE(text.contains(QStringLiteral("鏄"))) << text.toStdString(); // 春 read as GBK
+            EXPECT_FALSE(text.contains(QStringLiteral("鏄"))) << text.toStdString();  // 春 read as GBK
         }
     }
     // The pinyin listing reads the file the same way.

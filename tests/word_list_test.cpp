@@ -22,7 +22,7 @@ namespace {
 const QString fixtures = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/");
 
 struct Loaded {
-    QStringList rows; // each row's six cells joined by "|"
+    QStringList rows;  // each row's six cells joined by "|"
     QStringList messages;
 };
 
@@ -33,7 +33,7 @@ Loaded load(const QString &path)
     window.notifier().set_sink([&](const QString &text) { loaded.messages << text; });
     while (window.word_list_loader().is_running())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QCoreApplication::processEvents(); // a message would be on its way now
+    QCoreApplication::processEvents();  // a message would be on its way now
     const QAbstractItemModel *model = window.findChild<QTreeView *>(QStringLiteral("超级列表框1"))->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;
@@ -55,7 +55,7 @@ struct Case {
     QStringList messages;
 };
 
-} // namespace
+}  // namespace
 
 TEST(WordList, LoadsRowsUntilTheFirstBadLine)
 {
@@ -106,7 +106,7 @@ TEST(WordListFile, EncodingIsDecidedFromTheWholeText)
     struct EncodingCase {
         const char *what;
         std::string bytes;
-        const char *reads_as; // UTF-8
+        const char *reads_as;  // UTF-8
     };
     const EncodingCase cases[] = {
         // GBK that is well-formed UTF-8 too.

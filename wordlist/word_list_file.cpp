@@ -28,8 +28,7 @@ std::vector<std::string_view> split_word_list_lines(std::string_view content)
     const std::string_view separator = content.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::vector<std::string_view> lines;
     size_t start = 0;
-    for (size_t end = content.find(separator); end != std::string_view::npos;
-         end = content.find(separator, start)) {
+    for (size_t end = content.find(separator); end != std::string_view::npos; end = content.find(separator, start)) {
         lines.push_back(content.substr(start, end - start));
         start = end + separator.size();
     }
@@ -48,4 +47,4 @@ std::optional<WordListFields> split_word_list_fields(std::string_view line)
     return fields;
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -14,7 +14,7 @@
 namespace hemo {
 
 constexpr int word_list_fields = 6;
-using WordListFields = std::array<std::string, word_list_fields>; // GBK
+using WordListFields = std::array<std::string, word_list_fields>;  // GBK
 
 // The file's content as GBK; empty when it cannot be read or is not text.
 std::string read_word_list(const QString &path);
@@ -23,12 +23,12 @@ std::string read_word_list(const QString &path);
 // Empty when the bytes are text in neither encoding.
 std::string word_list_to_gbk(std::string bytes);
 
-// Lines end at CR LF; in a file without any CR LF they end at LF. An unterminated last line counts only when
-// not empty; empty content is one empty line.
+// Lines end at CR LF; in a file without any CR LF they end at LF. An unterminated last line counts only when not
+// empty; empty content is one empty line.
 std::vector<std::string_view> split_word_list_lines(std::string_view content);
 
 // The six fields of a line, or nothing when the line does not hold exactly six. The split steps
 // over double-byte characters; a "|" at the end of the line does not start an empty field.
 std::optional<WordListFields> split_word_list_fields(std::string_view line);
 
-} // namespace hemo
+}  // namespace hemo

@@ -37,7 +37,7 @@ bool holds_only_word_list_characters(std::string_view utf8)
 // The offset of the first byte that does not start a well-formed UTF-8 sequence.
 size_t first_bad_utf8_byte(std::string_view bytes)
 {
-    constexpr std::string_view replacement = "\xEF\xBF\xBD"; // a real U+FFFD in the text
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";  // a real U+FFFD in the text
     for (size_t i = 0; i < bytes.size();) {
         const size_t start = i;
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
@@ -88,13 +88,13 @@ size_t line_number(std::string_view bytes, size_t offset)
 
 QString neither_encoding(std::string_view bytes, size_t offset)
 {
-    const size_t line_start = offset == 0 ? 0 : bytes.rfind('\n', offset - 1) + 1; // npos + 1 is 0
+    const size_t line_start = offset == 0 ? 0 : bytes.rfind('\n', offset - 1) + 1;  // npos + 1 is 0
     return QStringLiteral("第 %1 行第 %2 字节：既不是 UTF-8 也不是 GBK 文本")
         .arg(line_number(bytes, offset))
         .arg(offset - line_start + 1);
 }
 
-} // namespace
+}  // namespace
 
 WordTextReading read_word_text(std::string_view bytes)
 {
@@ -122,4 +122,4 @@ WordTextReading read_word_text(std::string_view bytes)
     return {{}, false, neither_encoding(bytes, std::max(bad_utf8, bad_gbk))};
 }
 
-} // namespace hemo
+}  // namespace hemo

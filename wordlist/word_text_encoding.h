@@ -12,7 +12,7 @@ namespace hemo {
 
 struct WordTextReading {
     std::string gbk;   // the text as GBK; characters GBK cannot hold are "?"
-    bool utf8 = false; // read as UTF-8 (byte-order mark removed)
+    bool utf8 = false;  // read as UTF-8 (byte-order mark removed)
     QString fault;     // why the bytes are not text; empty when they are
 };
 
@@ -24,4 +24,4 @@ struct WordTextReading {
 // characters but tab, CR and LF: "第 3 行：含有控制字符，不是文本文件".
 WordTextReading read_word_text(std::string_view bytes);
 
-} // namespace hemo
+}  // namespace hemo

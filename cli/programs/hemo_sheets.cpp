@@ -1,6 +1,7 @@
 // hemo-sheets: composes copybook sheets from the command line, without opening a window, with
 // the same page and export code as the desktop program.
 
+#include "config/run_directory.h"
 #include "cli/dictation_runner.h"
 #include "cli/pinyin_listing.h"
 #include "cli/sheets_options.h"
@@ -34,7 +35,7 @@ void keep_page_buffers_in_the_heap()
 #endif
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -62,8 +63,7 @@ int main(int argc, char *argv[])
     }
     const QString directory = hemo::run_directory();
     const hemo::MeaningOptions meanings =
-        parsed.options->lookup_meanings
-            ? hemo::meaning_options_from(hemo::load_settings(hemo::settings_folder(directory)))
-            : hemo::MeaningOptions{};
+        parsed.options->lookup_meanings ? hemo::meaning_options_from(hemo::load_settings(hemo::settings_folder(directory)))
+                                        : hemo::MeaningOptions{};
     return hemo::run_sheets_tool(*parsed.options, directory, errors, meanings);
 }

@@ -24,4 +24,4 @@ QString folder_tree(const QString &folder, const QStringList &not_ours)
     return paths.join(u'\n');
 }
 
-} // namespace hemo::test
+}  // namespace hemo::test

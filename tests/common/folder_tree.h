@@ -10,4 +10,4 @@ namespace hemo::test {
 // `not_ours` (another program's own folder, such as the sound server's) is left out.
 QString folder_tree(const QString &folder, const QStringList &not_ours = {});
 
-} // namespace hemo::test
+}  // namespace hemo::test

@@ -32,4 +32,4 @@ private:
     std::vector<std::pair<const char *, std::optional<QByteArray>>> saved_;
 };
 
-} // namespace hemo::test
+}  // namespace hemo::test

@@ -10,9 +10,9 @@ SheetsProcess run_hemo_sheets(const QStringList &arguments, const QProcessEnviro
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), arguments);
     const bool ended = process.waitForFinished(120000);
-    return {ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    const QByteArray output = process.readAllStandardOutput();
+    return {ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output,
+            QString::fromUtf8(output), QString::fromUtf8(process.readAllStandardError())};
 }
 
-} // namespace hemo::test
+}  // namespace hemo::test
