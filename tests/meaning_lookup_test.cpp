@@ -308,6 +308,16 @@ TEST_F(MeaningCacheTest, ACorruptDatabaseIsMovedAsideAndMadeAnew)
     testing::internal::GetCapturedStderr();
 }
 
+TEST_F(MeaningCacheTest, WordsWithCharactersThatBecameQuestionMarksAreNotLookedUp)
+{
+    const std::vector<MeaningAnswer> answers = look_up({gbk("山"), "?", gbk("春?")}, options());
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_TRUE(answers[0].found);
+    EXPECT_FALSE(answers[1].found);
+    EXPECT_FALSE(answers[2].found);
+    EXPECT_EQ(dictionary_.words_asked(), std::vector<std::string>{"山"});
+}
+
 // Another program holding the database is no damage: this run does without the cache, says so
 // once, and the file is left with everything in it.
 TEST_F(MeaningCacheTest, ABusyDatabaseIsLeftAloneAndTheRunGoesOnWithoutIt)
