@@ -182,7 +182,8 @@ TEST(Settings, TheExtraCaFileIsASmallRegularFileReadOnce)
         QString problem;
         const Settings read = load_settings(folder.path(), &problem);
         EXPECT_EQ(problem.isEmpty(), c.accepted) << problem.toStdString();
-        EXPECT_TRUE(c.accepted || problem.contains(QStringLiteral("ca.pem"))) << problem.toStdString();
+        // Named by its setting: a long path (any temporary folder's) is cut in the message.
+        EXPECT_TRUE(c.accepted || problem.contains(QStringLiteral("extra_ca_file"))) << problem.toStdString();
         EXPECT_EQ(read.extra_ca_file.isEmpty(), !c.accepted);
         EXPECT_EQ(read.extra_ca_certificates.empty(), !c.accepted);
     }
