@@ -1,6 +1,7 @@
 #include "app/dictation_panel.h"
 
 #include "copybook/print_request.h"
+#include "dictation/audio_player.h"
 #include "support/text/codec.h"
 
 #include <QBoxLayout>
@@ -30,6 +31,16 @@ QLabel *make_label(const QString &name, int pixel_size, QWidget *parent)
     font.setPixelSize(pixel_size);
     label->setFont(font);
     return label;
+}
+
+// The first line goes to the status line as well. Without a sound output nothing can be heard
+// here, but the same dictation can still be played in class from a WAV file.
+QString failure_text(const QString &error)
+{
+    if (error == no_audio_output_message)
+        return error + QStringLiteral("\n可用 hemo-sheets --words \"春天,夏天\" --dictation-audio 听写.wav "
+                                      "把听写导出为 WAV 文件，在有声音的设备上播放。");
+    return QStringLiteral("听写失败：%1").arg(error);
 }
 
 }  // namespace
@@ -221,12 +232,12 @@ void DictationPanel::finished(const QString &error)
     session_->deleteLater();
     session_ = nullptr;
     progress_->clear();
-    status_->setText(error.isEmpty() ? QStringLiteral("听写结束") : QStringLiteral("听写失败：%1").arg(error));
+    status_->setText(error.isEmpty() ? QStringLiteral("听写结束") : failure_text(error).section(u'\n', 0, 0));
     show_state();
     refresh_words();
     Q_EMIT busy_changed(false);
     if (!error.isEmpty())
-        notifier_.notify(QStringLiteral("听写失败：%1").arg(error), Modality::none);
+        notifier_.notify(failure_text(error), Modality::none);
     else if (word_by_word_ && !stopped_)
         Q_EMIT word_by_word_ended();
 }

@@ -1,7 +1,8 @@
 #include "cli/dictation_runner.h"
 
 #include "cli/sheets_words.h"
-#include "dictation/dictation_audio.h"
+#include "cli/wav_file.h"
+#include "dictation/dictation_plan.h"
 
 #include <QDir>
 
@@ -9,9 +10,13 @@ namespace hemo {
 
 SheetsExit run_dictation_audio(const SheetsOptions &options, QTextStream &errors)
 {
-    const std::optional<SheetsWords> words =
-        options.words_file.isEmpty() ? words_from_text(options.words) : words_from_file(options.words_file);
-    const std::vector<std::string> spoken = words ? words_to_read(words->words) : std::vector<std::string>{};
+    const SheetsWordsRead read = read_sheets_words(options.words, options.words_file);
+    if (!read.words && !options.words_file.isEmpty()) {
+        errors << read.refusal << QLatin1Char('\n'); // the file's own fault, not merely no words
+        return sheets_failed;
+    }
+    const std::vector<std::string> spoken =
+        read.words ? words_to_read(read.words->words) : std::vector<std::string>{};
     if (spoken.empty()) {
         errors << QStringLiteral("没有可听写的字词\n");
         return sheets_failed;
@@ -20,17 +25,14 @@ SheetsExit run_dictation_audio(const SheetsOptions &options, QTextStream &errors
     dictation.repeat = options.dictation_repeat;
     dictation.pause_ms = int(options.dictation_pause_seconds * 1000 + 0.5);
     dictation.speed_choice = options.dictation_speed;
-    const DictationAudio rendered = render_dictation(spoken, dictation);
-    QString error = rendered.error;
-    if (error.isEmpty())
-        write_wav_file(options.dictation_audio, rendered.audio, &error);
-    if (!error.isEmpty()) {
-        errors << QStringLiteral("听写失败：%1\n").arg(error);
+    const WavFileResult written = write_dictation_wav(options.dictation_audio, spoken, dictation);
+    if (!written.error.isEmpty()) {
+        errors << written.error << QLatin1Char('\n');
         return sheets_failed;
     }
     errors << QStringLiteral("已写入 %1（%2 秒）\n")
                   .arg(QDir::toNativeSeparators(options.dictation_audio))
-                  .arg(rendered.audio.seconds(), 0, 'f', 1);
+                  .arg(written.seconds, 0, 'f', 1);
     return sheets_done;
 }
 

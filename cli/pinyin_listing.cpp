@@ -10,12 +10,13 @@ namespace hemo {
 
 SheetsExit print_pinyin(const SheetsOptions &options, QTextStream &out, QTextStream &errors)
 {
-    const std::optional<SheetsWords> words =
-        options.words_file.isEmpty() ? words_from_text(options.words) : words_from_file(options.words_file);
-    if (!words) {
-        errors << QStringLiteral("无打印文本！\n");
+    const SheetsWordsRead read = read_sheets_words(options.words, options.words_file);
+    if (!read.words) {
+        errors << read.refusal << QLatin1Char('\n');
         return sheets_failed;
     }
+    const std::optional<SheetsWords> &words = read.words;
+    print_reading_warnings(*words, errors);
     for (const std::string &word : words->words) {
         std::string line = pinyin_line_of_word(word);
         // The page's line ends in a space after its last syllable; a listing has no use for it.

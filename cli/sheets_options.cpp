@@ -56,7 +56,9 @@ QString store_number(const NumberOption &option, const QString &name, const QStr
 {
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok || number < option.low || number > option.high || (option.whole && number != std::floor(number)))
+    // "nan" and "inf" read as numbers, but no range holds them (and NaN fails every comparison).
+    if (!ok || !std::isfinite(number) || number < option.low || number > option.high ||
+        (option.whole && number != std::floor(number)))
         return QStringLiteral("%1 takes a %2 from %3 to %4")
             .arg(name, option.whole ? QStringLiteral("whole number") : QStringLiteral("number"))
             .arg(option.low)

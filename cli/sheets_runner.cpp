@@ -230,43 +230,35 @@ void report_characters_without_strokes(const std::vector<std::string> &words, QT
         errors << without_stroke_data_message(missing) << QLatin1Char('\n');
 }
 
-std::optional<SheetsWords> read_words(const SheetsOptions &options)
-{
-    return options.words_file.isEmpty() ? words_from_text(options.words)
-                                        : words_from_file(options.words_file);
-}
-
-} // namespace
+}  // namespace
 
 SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
                       const MeaningOptions &meanings)
 {
-    const std::optional<SheetsWords> words = read_words(options);
-    if (!words) {
-        errors << (options.words_file.isEmpty()
-                       ? QStringLiteral("无打印文本！\n")
-                       : QStringLiteral("无法读取字词文件，或文件中没有字词：%1\n").arg(options.words_file));
+    const SheetsWordsRead read = read_sheets_words(options.words, options.words_file);
+    if (!read.words) {
+        errors << read.refusal << QLatin1Char('\n');
         return sheets_failed;
     }
-    if (!words->unprintable.isEmpty())
-        errors << unprintable_message(words->unprintable) << QLatin1Char('\n');
+    const std::optional<SheetsWords> &words = read.words;
+    print_reading_warnings(*words, errors);
+    const QString pdf_path = options.pdf_path.isEmpty()
+                                 ? pdf_file_path(pdf_export_folder(run_directory), words->export_name)
+                                 : options.pdf_path;
+    // Refusals first: a run refused makes no folders.
+    std::vector<SheetRequest> sheets = sheet_requests(*words, options);
+    if (const QString refusal = vector_size_refusal(sheets, options); !refusal.isEmpty()) {
+        errors << refusal << QLatin1Char('\n');
+        return sheets_failed;
+    }
     if (options.kind == SheetKind::strokes)
         report_characters_without_strokes(words->words, errors);
     if (!options.png_dir.isEmpty() && !QDir().mkpath(options.png_dir)) {
         errors << QStringLiteral("无法创建文件夹 %1\n").arg(QDir::toNativeSeparators(options.png_dir));
         return sheets_failed;
     }
-    const QString pdf_path = options.pdf_path.isEmpty()
-                                 ? pdf_file_path(pdf_export_folder(run_directory), words->export_name)
-                                 : options.pdf_path;
     if (PdfWriteResult folder = make_folder_for(pdf_path); !folder.ok) {
         errors << folder.error << QLatin1Char('\n');
-        return sheets_failed;
-    }
-
-    std::vector<SheetRequest> sheets = sheet_requests(*words, options);
-    if (const QString refusal = vector_size_refusal(sheets, options); !refusal.isEmpty()) {
-        errors << refusal << QLatin1Char('\n');
         return sheets_failed;
     }
     if (options.lookup_meanings)
@@ -288,4 +280,4 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
     return sheets_done;
 }
 
-} // namespace hemo
+}  // namespace hemo

@@ -11,12 +11,13 @@ namespace hemo {
 
 SheetsExit print_strokes(const SheetsOptions &options, QTextStream &out, QTextStream &errors)
 {
-    const std::optional<SheetsWords> words =
-        options.words_file.isEmpty() ? words_from_text(options.words) : words_from_file(options.words_file);
-    if (!words) {
-        errors << QStringLiteral("无打印文本！\n");
+    const SheetsWordsRead read = read_sheets_words(options.words, options.words_file);
+    if (!read.words) {
+        errors << read.refusal << QLatin1Char('\n');
         return sheets_failed;
     }
+    const std::optional<SheetsWords> &words = read.words;
+    print_reading_warnings(*words, errors);
     const StrokeTable *table = shipped_stroke_table();
     if (!table)
         errors << QStringLiteral("找不到笔顺数据（data/stroke_order.bin）\n");
@@ -32,4 +33,4 @@ SheetsExit print_strokes(const SheetsOptions &options, QTextStream &out, QTextSt
     return sheets_done;
 }
 
-} // namespace hemo
+}  // namespace hemo

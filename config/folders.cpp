@@ -48,7 +48,9 @@ QStringList settings_folders(const QString &program_folder)
 QString settings_folder(const QString &program_folder)
 {
     for (const QString &folder : settings_folders(program_folder))
-        if (QFileInfo(folder + QStringLiteral("/hemo.ini")).isFile())
+        // Any kind of file counts: a folder or FIFO named hemo.ini is then refused with a
+        // message rather than skipped without a word for a file further down the list.
+        if (QFileInfo::exists(folder + QStringLiteral("/hemo.ini")))
             return folder;
     return user_config_folder();
 }

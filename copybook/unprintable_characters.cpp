@@ -2,8 +2,14 @@
 
 #include "support/text/codec.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QList>
+#include <QRawFont>
 #include <QSet>
+
+#include <algorithm>
 
 namespace hemo {
 namespace {
@@ -13,7 +19,25 @@ bool gbk_can_hold(char32_t code_point)
     return code_point == U'?' || codec::qstring_to_gbk(QString::fromUcs4(&code_point, 1)) != "?";
 }
 
-// A format character or a lone mark would be invisible or glued to its neighbour in a message.
+QString code_of(char32_t code_point)
+{
+    return QStringLiteral("U+%1").arg(uint(code_point), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Whether any installed face has a glyph for the character. A message box shows the others as
+// empty boxes, which tell one character from another no better than nothing.
+bool some_font_shows(char32_t code_point)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;  // no fonts to ask without the application's font database
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.begin(), families.end(), [code_point](const QString &family) {
+        return QRawFont::fromFont(QFont(family)).supportsCharacter(uint(code_point));
+    });
+}
+
+// A format character or a lone mark would be invisible or glued to its neighbour in a message;
+// a character no font has would be a box: each is named by its code as well.
 QString visible_form(char32_t code_point)
 {
     switch (QChar::category(code_point)) {
@@ -28,9 +52,11 @@ QString visible_form(char32_t code_point)
     case QChar::Separator_Space:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
-        return QStringLiteral("U+%1").arg(uint(code_point), 4, 16, QLatin1Char('0')).toUpper();
-    default:
-        return QString::fromUcs4(&code_point, 1);
+        return code_of(code_point);
+    default: {
+        const QString character = QString::fromUcs4(&code_point, 1);
+        return some_font_shows(code_point) ? character : character + u' ' + code_of(code_point);
+    }
     }
 }
 

@@ -1,13 +1,27 @@
 #include "dictation/audio_player.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QBuffer>
+#include <QMediaDevices>
 #include <QTimer>
 #include <QUrl>
 
 #include <utility>
 
 namespace hemo {
+namespace {
+
+// Without an output device the media backend plays into nothing and reports a normal end.
+// HEMO_PLAY_WITHOUT_AUDIO_OUTPUT=1 keeps that silent play, for tests of whole dictations on
+// machines without a sound card.
+bool audio_output_available()
+{
+    return !QMediaDevices::audioOutputs().isEmpty() ||
+           qEnvironmentVariableIntValue("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT") == 1;
+}
+
+}  // namespace
 
 AudioPlayer::AudioPlayer(QObject *parent) : QObject(parent) {}
 
@@ -20,6 +34,11 @@ void AudioPlayer::play(const QByteArray &audio)
 {
     release_player();
     ++play_number_;
+    if (!audio_output_available()) {
+        active_ = true;
+        end(no_audio_output_message);
+        return;
+    }
     player_ = new QMediaPlayer(this);
     player_->setAudioOutput(new QAudioOutput(player_));
     auto *source = new QBuffer(player_);
@@ -36,13 +55,13 @@ void AudioPlayer::play(const QByteArray &audio)
 
 void AudioPlayer::pause()
 {
-    if (active_)
+    if (active_ && player_)
         player_->pause();
 }
 
 void AudioPlayer::resume()
 {
-    if (active_)
+    if (active_ && player_)
         player_->play();
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // Plays audio bytes (MP3 or WAV) once, from memory: nothing is written to disk, so nothing can
 // be deleted under the player or left behind. Reports the end of every play exactly once, as
-// finished("") at the end of the audio or finished(why) when it cannot be played, also on a
-// machine without a sound card.
+// finished("") at the end of the audio or finished(why) when it cannot be played. Without an
+// audio output device nothing could be heard, so a play ends at once with no_audio_output_message
+// instead of running silently to its end.
 
 #include <QByteArray>
 #include <QMediaPlayer>
 #include <QObject>
+#include <QString>
 
 namespace hemo {
+
+inline const QString no_audio_output_message = QStringLiteral("无法播放声音：没有可用的音频输出设备");
 
 class AudioPlayer : public QObject {
     Q_OBJECT

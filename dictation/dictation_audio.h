@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,22 @@ struct DictationAudio {
     QString error;  // why there is no audio; empty on success
 };
 
-// `words` are GBK texts.
+// Takes the dictation's audio piece by piece, in order (every piece has the voice's sample
+// rate); returns false to stop the rendering (a failed write).
+using PcmSink = std::function<bool(const PcmAudio &piece)>;
+
+struct DictationStream {
+    int sample_rate = 0;
+    qint64 samples = 0;  // handed to the sink
+    QString error;       // why the voice failed; empty on success or when the sink stopped it
+};
+
+// Hands the audio to `sink` as it is made, holding at most one word's reading and a few
+// seconds of silence, so memory stays flat however long the dictation. `words` are GBK texts.
+DictationStream stream_dictation(const std::vector<std::string> &words, const DictationOptions &options,
+                                 const PcmSink &sink);
+
+// The whole dictation in memory, for short ones.
 DictationAudio render_dictation(const std::vector<std::string> &words, const DictationOptions &options);
 
 }  // namespace hemo

@@ -7,7 +7,11 @@ EngineSpeaker::EngineSpeaker(std::shared_ptr<const SpeechEngine> engine, std::ve
     : Speaker(parent), engine_(std::move(engine)), words_(std::move(words)), speed_choice_(speed_choice)
 {
     connect(&player_, &AudioPlayer::finished, this, [this](const QString &error) {
-        Q_EMIT spoken(error.isEmpty() ? QString() : QStringLiteral("无法播放（%1）").arg(error));
+        // The missing output is a message of its own, said as it is.
+        if (error.isEmpty() || error == no_audio_output_message)
+            Q_EMIT spoken(error);
+        else
+            Q_EMIT spoken(QStringLiteral("无法播放（%1）").arg(error));
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace hemo {
@@ -23,7 +24,14 @@ void append_audio(PcmAudio &audio, const PcmAudio &more);
 // A complete RIFF/WAVE file: PCM, mono, 16 bits.
 QByteArray wav_bytes(const PcmAudio &audio);
 
-// Writes the WAV file whole or not at all; on failure says why in `error`.
-bool write_wav_file(const QString &path, const PcmAudio &audio, QString *error);
+// The header of a WAV file written as a stream (PCM, mono, 16 bits), with room for a 64-bit
+// size: a "JUNK" chunk that a file past 4 GiB turns into the "ds64" chunk of an RF64 file.
+// `data_bytes` unknown (nothing can be written back into a pipe) gives the sizes as
+// 0xFFFFFFFF, which players read as "to the end". Always wav_stream_header_size bytes.
+inline constexpr int wav_stream_header_size = 80;
+QByteArray wav_stream_header(int sample_rate, std::optional<quint64> data_bytes);
+
+// The samples as the data chunk holds them (16-bit little-endian).
+QByteArray wav_sample_bytes(const PcmAudio &audio);
 
 }  // namespace hemo

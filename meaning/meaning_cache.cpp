@@ -1,5 +1,6 @@
 #include "meaning/meaning_cache.h"
 
+#include "config/database_files.h"
 #include "config/folders.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -16,9 +18,9 @@
 namespace hemo {
 namespace {
 
-// Another program (hemo-sheets beside the window) may be writing; a short wait, then the cache
-// gives way rather than hold a lookup up.
-const QString connect_options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=200");
+// Another program (hemo-sheets beside the window) may be writing, which takes a moment; one
+// that holds the database longer makes this run do without the cache rather than wait on.
+const QString connect_options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
 
 QString new_connection_name()
 {
@@ -36,17 +38,26 @@ void report(const QString &line)
     std::fprintf(stderr, "hemo: %s\n", line.toLocal8Bit().constData());
 }
 
-// Whether the database answers and holds (or now holds) the table, intact.
-bool prepare(QSqlDatabase &database)
+DatabaseFault fault_of(const QSqlError &error)
+{
+    const DatabaseFault fault = database_fault(error.nativeErrorCode());
+    return fault == DatabaseFault::none ? DatabaseFault::other : fault;
+}
+
+// Whether the database answers and holds (or now holds) the table, intact; if not, why.
+DatabaseFault prepare(QSqlDatabase &database)
 {
     if (!database.open())
-        return false;
+        return fault_of(database.lastError());
     QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next() ||
-        query.value(0).toString() != QStringLiteral("ok"))
-        return false;
-    return query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS meanings ("
-                                     "word BLOB PRIMARY KEY, text BLOB NOT NULL, fetched INTEGER NOT NULL)"));
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return fault_of(query.lastError());
+    if (query.value(0).toString() != QStringLiteral("ok"))
+        return DatabaseFault::corrupt;
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS meanings ("
+                                   "word BLOB PRIMARY KEY, text BLOB NOT NULL, fetched INTEGER NOT NULL)")))
+        return fault_of(query.lastError());
+    return DatabaseFault::none;
 }
 
 }  // namespace
@@ -54,18 +65,27 @@ bool prepare(QSqlDatabase &database)
 MeaningCache::MeaningCache(const QString &path) : path_(path), connection_(new_connection_name())
 {
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    if (open())
+    const DatabaseFault fault = open();
+    if (fault == DatabaseFault::none)
         return;
     close();
-    // Keep the broken file for whoever wants to look at it; the cache starts afresh.
-    const QString aside = path_ + QStringLiteral(".broken");
-    QFile::remove(aside);
-    QFile::rename(path_, aside);
-    QFile::remove(path_);
-    const bool reopened = open();
-    report(reopened ? QStringLiteral("the meaning cache %1 could not be read; moved aside to %2 and started anew")
+    if (fault == DatabaseFault::busy) {
+        // Busy is not damage: the file is left as it is for the program that holds it.
+        report(QStringLiteral("the meaning cache %1 is in use by another program; meanings are not cached this time")
+                   .arg(path_));
+        return;
+    }
+    if (fault == DatabaseFault::other) {
+        report(QStringLiteral("the meaning cache %1 cannot be used; meanings are not cached").arg(path_));
+        return;
+    }
+    // Kept for whoever wants to look at it, beside every earlier copy; the cache starts afresh.
+    const QString aside = move_database_aside(path_);
+    const bool reopened = !aside.isEmpty() && open() == DatabaseFault::none;
+    report(reopened ? QStringLiteral("the meaning cache %1 is damaged; moved aside to %2 and started anew")
                           .arg(path_, aside)
-                    : QStringLiteral("the meaning cache %1 cannot be used; meanings are not cached").arg(path_));
+                    : QStringLiteral("the meaning cache %1 is damaged and cannot be replaced; meanings are not cached")
+                          .arg(path_));
     if (!reopened)
         close();
 }
@@ -75,13 +95,14 @@ MeaningCache::~MeaningCache()
     close();
 }
 
-bool MeaningCache::open()
+DatabaseFault MeaningCache::open()
 {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     database.setDatabaseName(path_);
     database.setConnectOptions(connect_options);
-    usable_ = prepare(database);
-    return usable_;
+    const DatabaseFault fault = prepare(database);
+    usable_ = fault == DatabaseFault::none;
+    return fault;
 }
 
 void MeaningCache::close()

@@ -2,10 +2,13 @@
 // The meaning cache: every word the dictionary service answered, with its meaning text and when
 // it was fetched, in an SQLite database, so a sheet can be printed again without the network.
 //
-// The cache never blocks or fails a lookup: a database that cannot be opened or is corrupt is
-// moved aside (".broken") and made anew, with one line on stderr; if even that fails the cache
-// is simply not used. A connection belongs to the thread that made the cache object, so make
+// The cache never fails a lookup: a database SQLite reports corrupt is moved aside (a
+// time-stamped ".broken-" copy, earlier ones kept) and made anew, with one line on stderr; one
+// that another program holds past a short wait, or that cannot be used at all, is left alone
+// and this object does without it, with one line too. A connection belongs to the thread that made the cache object, so make
 // and use it on one thread.
+
+#include "config/database_files.h"
 
 #include <QString>
 
@@ -34,7 +37,7 @@ public:
     void store(std::string_view word, std::string_view text, std::int64_t fetched);
 
 private:
-    bool open();
+    DatabaseFault open();
     void close();
 
     QString path_;

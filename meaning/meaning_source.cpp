@@ -34,7 +34,10 @@ Plan plan_lookups(const std::vector<std::string> &words, const MeaningCache *cac
         if (cache)
             plan.cached[i] = cache->find(words[i]);
         const bool fresh = plan.cached[i] && now - plan.cached[i]->fetched < options.cache_days * seconds_per_day;
-        if (!fresh && !is_offline(options))
+        // A "?" stands for a character GBK cannot hold (it is never part of a double-byte
+        // character): no dictionary has the word it replaced.
+        const bool replaced = words[i].find('?') != std::string::npos;
+        if (!fresh && !is_offline(options) && !replaced)
             plan.to_ask.push_back(i);
     }
     return plan;

@@ -1,5 +1,5 @@
 // Word-by-word dictation: the plan, the pacer over a fake speaker with fixed-length utterances,
-// the player under the offscreen platform with no sound card, and whole sessions with the real
+// the player under the offscreen platform (without a sound card it says so), and whole sessions with the real
 // local voice.
 
 #include "dictation/audio_player.h"
@@ -7,13 +7,17 @@
 #include "dictation/dictation_session.h"
 #include "dictation/speech_engine.h"
 
+#include "common/folder_tree.h"
 #include "common/gbk.h"
 #include "common/http_test_server.h"
+#include "common/scoped_environment.h"
 #include "common/wait_until.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMediaDevices>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -104,11 +108,6 @@ std::string plan_text(const std::vector<DictationStep> &plan)
         text += ' ';
     }
     return text;
-}
-
-std::string entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name).join(u' ').toStdString();
 }
 
 QByteArray mp3_fixture()
@@ -216,15 +215,30 @@ TEST(DictationPacer, StopEndsAtOnceAndFailuresEndTheDictation)
     EXPECT_EQ(failing.log.join(QLatin1Char(',')), QStringLiteral("say 0,end 0,say 0,end 0,say 1,end 1"));
 }
 
-TEST(AudioPlayer, PlaysToTheEndOrReportsWhyWithoutASoundCard)
+TEST(AudioPlayer, PlaysToTheEndOrReportsWhyAndWritesNothing)
 {
-    // A temporary folder of this test's own, before the first player of the process starts.
-    QTemporaryDir own_temp;
-    qputenv("TMPDIR", own_temp.path().toLocal8Bit());
-    const QString temp = QDir::tempPath();
-    ASSERT_EQ(temp, own_temp.path());
-    const QString beside_program = QStringLiteral(HEMO_BIN_DIR);
-    const std::string program_before = entries(beside_program);
+    // User folders of this test's own, set before the first player of the process starts: the
+    // player may write to none of them, nor beside the program. The sound server, which starts
+    // on the first connection, keeps its own folder ("pulse") in some of them, and the media
+    // backend its plug-in registry ("gstreamer-1.0") in the cache: not ours.
+    QTemporaryDir own;
+    test::ScopedEnvironment environment;
+    QStringList folders = {QStringLiteral(HEMO_BIN_DIR)};
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                             "XDG_RUNTIME_DIR", "TMPDIR"}) {
+        folders << own.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QDir().mkpath(folders.last()));
+        environment.set(name, folders.last().toLocal8Bit());
+    }
+    QFile::setPermissions(own.filePath(QStringLiteral("XDG_RUNTIME_DIR")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(QDir::tempPath(), folders.last());
+    const QStringList not_ours = {QStringLiteral("pulse"), QStringLiteral("gstreamer-1.0")};
+    QStringList before;
+    for (const QString &folder : folders)
+        before << test::folder_tree(folder, not_ours);
+    // Played even without a sound card, so the whole play runs on every machine.
+    environment.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", QByteArray("1"));
 
     const QByteArray wav = LocalSpeechEngine().speak(gbk("春天"), 5, nullptr).audio;
     ASSERT_FALSE(wav.isEmpty());
@@ -260,13 +274,49 @@ TEST(AudioPlayer, PlaysToTheEndOrReportsWhyWithoutASoundCard)
     ASSERT_TRUE(wait_until([&] { return result.has_value(); }));
     EXPECT_EQ(*result, QString());
 
-    // Played from memory: nothing was written to the temporary folder or beside the program.
-    EXPECT_EQ(entries(temp), "");
-    EXPECT_EQ(entries(beside_program), program_before);
+    // Played from memory: nothing was written.
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        EXPECT_EQ(test::folder_tree(folders[i], not_ours).toStdString(), before[i].toStdString())
+            << folders[i].toStdString();
+}
+
+TEST(AudioPlayer, WithoutAnAudioOutputEveryPlayEndsAtOnceSayingSo)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio output";
+    test::ScopedEnvironment environment;
+    environment.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", std::nullopt);
+    AudioPlayer player;
+    QStringList reports;
+    QObject::connect(&player, &AudioPlayer::finished, [&](const QString &error) { reports << error; });
+    player.play(LocalSpeechEngine().speak(gbk("春天"), 5, nullptr).audio);
+    player.pause(); // nothing to pause: no harm
+    player.resume();
+    ASSERT_TRUE(wait_until([&] { return !reports.isEmpty(); }));
+    idle(50);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("无法播放声音：没有可用的音频输出设备")});
+    EXPECT_FALSE(player.active());
+}
+
+TEST(DictationSession, WithoutAnAudioOutputTheDictationStopsAtTheFirstWordSayingSo)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio output";
+    test::ScopedEnvironment environment;
+    environment.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", std::nullopt);
+    DictationSession session(std::make_shared<LocalSpeechEngine>(), {gbk("春天"), gbk("秋天")}, {2, 0, 0, 5});
+    PacerRun run;
+    follow(session.pacer(), run);
+    session.pacer().start();
+    ASSERT_TRUE(wait_until([&] { return run.finished.has_value(); }));
+    EXPECT_EQ(*run.finished, no_audio_output_message);
+    EXPECT_EQ(run.words, QStringList{QStringLiteral("1 / 2")});
 }
 
 TEST(DictationSession, LocalVoiceReadsWordByWordToTheEnd)
 {
+    test::ScopedEnvironment environment;
+    environment.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", QByteArray("1")); // heard or not, it runs to the end
     // With no gap and no pause each reading starts as the one before reports its end.
     for (const DictationOptions &options : {DictationOptions{2, 200, 100, 5}, DictationOptions{3, 0, 0, 5}}) {
         DictationSession session(std::make_shared<LocalSpeechEngine>(), {gbk("春天"), gbk("秋天")}, options);

@@ -9,15 +9,18 @@
 #include "wordlist/word_list_loader.h"
 
 #include "common/http_test_server.h"
+#include "common/scoped_environment.h"
 #include "common/wait_until.h"
 
 #include <QAction>
+#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMediaDevices>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace hemo;
@@ -45,6 +49,9 @@ std::string mp3_fixture()
 
 class DictationWindowTest : public ::testing::Test {
 protected:
+    // Whole dictations run to their end on machines without a sound card too, unheard.
+    DictationWindowTest() { environment_.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", QByteArray("1")); }
+
     void open(const Settings &settings = {})
     {
         window_ = std::make_unique<MainWindow>(settings, small_list);
@@ -76,6 +83,7 @@ protected:
         return texts;
     }
 
+    ScopedEnvironment environment_;
     std::unique_ptr<MainWindow> window_;
     QStringList messages_;
 };
@@ -152,6 +160,33 @@ TEST_F(DictationWindowTest, ServiceFailuresGiveAShortMessage)
         ASSERT_TRUE(wait_until([this] { return !panel()->busy(); }));
         EXPECT_EQ(messages_, QStringList{c.message});
         EXPECT_EQ(status(), c.message);
+        EXPECT_TRUE(dictation_action()->isEnabled());
+    }
+}
+
+TEST_F(DictationWindowTest, WithoutAnAudioOutputDictationStopsAtOnceAndOffersTheWavFile)
+{
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio output";
+    environment_.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", std::nullopt);
+    open();
+    edit()->setPlainText(QStringLiteral("春天,夏天,秋天"));
+    child<QSpinBox>(u"数值框_停顿秒数")->setValue(1);
+    const std::function<void()> starts[] = {[this] { dictation_action()->trigger(); },
+                                            [this] { button(u"按钮_逐词听写")->click(); }};
+    for (const auto &start : starts) {
+        messages_.clear();
+        start();
+        ASSERT_TRUE(wait_until([this] { return !panel()->busy(); }));
+        ASSERT_EQ(messages_.size(), 1);
+        const QStringList lines = messages_[0].split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << messages_[0].toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("无法播放声音：没有可用的音频输出设备"));
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("hemo-sheets")) &&
+                    lines[1].contains(QStringLiteral("--dictation-audio")))
+            << lines[1].toStdString();
+        EXPECT_EQ(status(), lines[0]);
+        EXPECT_TRUE(progress().isEmpty());
         EXPECT_TRUE(dictation_action()->isEnabled());
     }
 }

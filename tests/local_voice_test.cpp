@@ -9,6 +9,8 @@
 
 #include <QtEndian>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -118,6 +120,44 @@ TEST(PcmAudio, WavBytesCarryTheFormatAndEverySample)
     EXPECT_EQ(u32(40), 2u * 2210u);
     EXPECT_EQ(qint16(u16(44 + 2 * 3)), 32767);
     EXPECT_EQ(qint16(u16(44 + 2 * 4)), -32768);
+}
+
+TEST(PcmAudio, StreamHeadersHoldTheSizeOrSayItIsOpenAndBecomeRf64Past4GiB)
+{
+    const auto u32 = [](const QByteArray &bytes, int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    const auto u64 = [](const QByteArray &bytes, int at) { return qFromLittleEndian<quint64>(bytes.constData() + at); };
+    struct Case {
+        std::optional<quint64> data_bytes;
+        const char *form, *second_chunk;
+        quint32 riff_size, data_size;
+    };
+    const quint64 five_gib = 5ull << 30;
+    const Case cases[] = {
+        {4420, "RIFF", "JUNK", 4420 + 72, 4420},
+        {0xFFFFFFFFull - 72, "RIFF", "JUNK", 0xFFFFFFFF, 0xFFFFFFFFu - 72},  // the largest plain WAV
+        {0xFFFFFFFFull - 71, "RF64", "ds64", 0xFFFFFFFF, 0xFFFFFFFF},
+        {five_gib, "RF64", "ds64", 0xFFFFFFFF, 0xFFFFFFFF},
+        {std::nullopt, "RIFF", "JUNK", 0xFFFFFFFF, 0xFFFFFFFF},  // written into a pipe
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data_bytes.value_or(0));
+        const QByteArray header = wav_stream_header(22050, c.data_bytes);
+        ASSERT_EQ(header.size(), wav_stream_header_size);
+        EXPECT_EQ(header.left(4), c.form);
+        EXPECT_EQ(u32(header, 4), c.riff_size);
+        EXPECT_EQ(header.mid(8, 4), "WAVE");
+        EXPECT_EQ(header.mid(12, 4), c.second_chunk);
+        EXPECT_EQ(u32(header, 16), 28u);
+        EXPECT_EQ(header.mid(48, 4), "fmt ");
+        EXPECT_EQ(u32(header, 60), 22050u);
+        EXPECT_EQ(header.mid(72, 4), "data");
+        EXPECT_EQ(u32(header, 76), c.data_size);
+        if (QByteArray(c.form) == "RF64") {
+            EXPECT_EQ(u64(header, 20), *c.data_bytes + 72);  // the 64-bit RIFF size
+            EXPECT_EQ(u64(header, 28), *c.data_bytes);       // the 64-bit data size
+            EXPECT_EQ(u64(header, 36), *c.data_bytes / 2);   // samples
+        }
+    }
 }
 
 TEST(DictationAudio, ReadingsAndPausesFollowThePlan)

@@ -1,3 +1,4 @@
+#include "config/database_files.h"
 #include "meaning/meaning_cache.h"
 #include "meaning/meaning_lookups.h"
 #include "meaning/meaning_parser.h"
@@ -11,7 +12,12 @@
 
 #include <QDateTime>
 #include <QTcpServer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -302,19 +308,24 @@ TEST_F(MeaningCacheTest, OldEntriesAreRefreshedAndKeptWhenTheRefreshFails)
 TEST_F(MeaningCacheTest, ACorruptDatabaseIsMovedAsideAndMadeAnew)
 {
     const QString path = options().cache_path;
+    const QDir folder = QFileInfo(path).dir();
+    const QStringList broken_copies = {QStringLiteral("meanings.sqlite.broken-*")};
     look_up({gbk("山")}, options());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
+    // Damaged twice: each copy is kept under a name of its own.
+    for (int damaged = 1; damaged <= 2; ++damaged) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
 
-    testing::internal::CaptureStderr();
-    const std::vector<MeaningAnswer> answers = look_up({gbk("山")}, options());
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(answers[0].found) << "the lookup went ahead";
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_TRUE(QFile::exists(path + QStringLiteral(".broken")));
-    EXPECT_TRUE(MeaningCache(path).find(gbk("山")).has_value()) << "the new database holds the new answer";
+        testing::internal::CaptureStderr();
+        const std::vector<MeaningAnswer> answers = look_up({gbk("山")}, options());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(answers[0].found) << "the lookup went ahead";
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_EQ(folder.entryList(broken_copies, QDir::Files).size(), damaged);
+        EXPECT_TRUE(MeaningCache(path).find(gbk("山")).has_value()) << "the new database holds the new answer";
+    }
 
     // A cache that cannot be made at all is simply not used.
     MeaningOptions nowhere = options();
@@ -326,6 +337,76 @@ TEST_F(MeaningCacheTest, ACorruptDatabaseIsMovedAsideAndMadeAnew)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(look_up({gbk("水")}, nowhere)[0].found);
     testing::internal::GetCapturedStderr();
+}
+
+TEST_F(MeaningCacheTest, WordsWithCharactersThatBecameQuestionMarksAreNotLookedUp)
+{
+    const std::vector<MeaningAnswer> answers = look_up({gbk("山"), "?", gbk("春?")}, options());
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_TRUE(answers[0].found);
+    EXPECT_FALSE(answers[1].found);
+    EXPECT_FALSE(answers[2].found);
+    EXPECT_EQ(dictionary_.words_asked(), std::vector<std::string>{"山"});
+}
+
+// Another program holding the database is no damage: this run does without the cache, says so
+// once, and the file is left with everything in it.
+TEST_F(MeaningCacheTest, ABusyDatabaseIsLeftAloneAndTheRunGoesOnWithoutIt)
+{
+    const QString path = options().cache_path;
+    look_up({gbk("山")}, options());
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        ASSERT_TRUE(holder.open());
+        QSqlQuery hold(holder);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE"))) << hold.lastError().text().toStdString();
+
+        testing::internal::CaptureStderr();
+        const std::vector<MeaningAnswer> answers = look_up({gbk("山"), gbk("水")}, options());
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(answers[0].found && answers[1].found) << "the lookups went ahead, from the service";
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find("in use by another program"), std::string::npos) << errors;
+        ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    const QStringList beside = QFileInfo(path).dir().entryList(QDir::Files);
+    EXPECT_TRUE(beside.filter(QStringLiteral("broken")).isEmpty()) << beside.join(u' ').toStdString();
+    MeaningCache cache(path);
+    EXPECT_TRUE(cache.find(gbk("山")).has_value()) << "the earlier answer is still there";
+}
+
+TEST(DatabaseFiles, BusyIsNoDamageAndCopiesAsideNeverReplaceEachOther)
+{
+    const std::pair<const char *, DatabaseFault> codes[] = {
+        {"", DatabaseFault::none},       {"5", DatabaseFault::busy},     {"261", DatabaseFault::busy},
+        {"6", DatabaseFault::busy},      {"11", DatabaseFault::corrupt}, {"26", DatabaseFault::corrupt},
+        {"14", DatabaseFault::other},    {"8", DatabaseFault::other},    {"x", DatabaseFault::other},
+    };
+    for (const auto &[code, fault] : codes)
+        EXPECT_EQ(database_fault(QString::fromLatin1(code)), fault) << code;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("record.sqlite"));
+    const QDateTime now(QDate(2026, 3, 1), QTime(8, 5, 9));
+    for (int i = 0; i < 2; ++i) {
+        for (const QString &name : {path, path + QStringLiteral("-wal")}) {
+            QFile file(name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::number(i));
+        }
+        move_database_aside(path, now);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("record.sqlite.broken-20260301-080509"),
+                           QStringLiteral("record.sqlite.broken-20260301-080509-2"),
+                           QStringLiteral("record.sqlite.broken-20260301-080509-2-wal"),
+                           QStringLiteral("record.sqlite.broken-20260301-080509-wal")}));
+    QFile first(dir.filePath(QStringLiteral("record.sqlite.broken-20260301-080509")));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), "0");
 }
 
 TEST(MeaningSettings, CacheDaysAreReadAndChecked)

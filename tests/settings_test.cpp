@@ -4,6 +4,8 @@
 // start-up in main_window_test.
 
 #include "common/http_test_server.h"
+#include "common/user_folders.h"
+#include "config/folders.h"
 #include "config/settings.h"
 #include "dictation/speech_request.h"
 #include "meaning/meaning_request.h"
@@ -142,6 +144,26 @@ TEST(Settings, ASettingsFileThatIsNoSmallRegularFileGivesTheDefaults)
 
 // The extra CA file is read once, when the settings are; a path that is no small regular file
 // is dropped with one message, so no request ever hangs or grows on it.
+// A hemo.ini beside the program that is no regular file is the one found, and refused with a
+// message: skipping it for the user's own file (or the defaults) would go unexplained.
+TEST(Settings, AHemoIniThatIsNoFileIsFoundAndRefusedNotSkipped)
+{
+    test::TemporaryUserFolders user;
+    const QString user_folder = user.config() + QStringLiteral("/hemo");
+    ASSERT_TRUE(QDir().mkpath(user_folder));
+    ASSERT_TRUE(write_file(user_folder + QStringLiteral("/hemo.ini"), "[services]\nspeech = http://user:1\n"));
+    for (const FileCase &special : special_files()) {
+        SCOPED_TRACE(special.name);
+        QTemporaryDir program;
+        ASSERT_TRUE(special.make(program.filePath(QStringLiteral("hemo.ini"))));
+        EXPECT_EQ(settings_folder(program.path()), program.path());
+        QString problem;
+        const Settings read = load_settings(settings_folder(program.path()), &problem);
+        EXPECT_TRUE(problem.contains(QStringLiteral("hemo.ini"))) << problem.toStdString();
+        EXPECT_EQ(read.speech_base_url, "");
+    }
+}
+
 TEST(Settings, TheExtraCaFileIsASmallRegularFileReadOnce)
 {
     std::vector<FileCase> cases = {
@@ -160,7 +182,8 @@ TEST(Settings, TheExtraCaFileIsASmallRegularFileReadOnce)
         QString problem;
         const Settings read = load_settings(folder.path(), &problem);
         EXPECT_EQ(problem.isEmpty(), c.accepted) << problem.toStdString();
-        EXPECT_TRUE(c.accepted || problem.contains(QStringLiteral("ca.pem"))) << problem.toStdString();
+        // Named by its setting: a long path (any temporary folder's) is cut in the message.
+        EXPECT_TRUE(c.accepted || problem.contains(QStringLiteral("extra_ca_file"))) << problem.toStdString();
         EXPECT_EQ(read.extra_ca_file.isEmpty(), !c.accepted);
         EXPECT_EQ(read.extra_ca_certificates.empty(), !c.accepted);
     }

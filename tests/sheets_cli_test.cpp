@@ -2,6 +2,7 @@
 #include "common/pdf_tools.h"
 #include "common/tiny_disk.h"
 #include "config/folders.h"
+#include "common/wav_reading.h"
 #include "copybook/fonts.h"
 #include "copybook/sheet_pages.h"
 #include "dictation/local_voice.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
@@ -323,12 +325,17 @@ TEST(SheetsCli, AVectorPdfTooLargeForItsOffsetsIsRefusedBeforeAnyWork)
     const QByteArray line = QStringLiteral("春\n").toUtf8();
     file.write(line.repeated(int(vector_pdf_page_limit + 1) * 20));
     file.close();
-    const QString pdf = dir.filePath(QStringLiteral("many.pdf"));
-    const ToolRun run = run_sheets_tool({QStringLiteral("--words-file"), file.fileName(), QStringLiteral("--pdf"), pdf});
+    const QString pdf = dir.filePath(QStringLiteral("new/many.pdf"));
+    const QString png_dir = dir.filePath(QStringLiteral("pages"));
+    const ToolRun run = run_sheets_tool({QStringLiteral("--words-file"), file.fileName(),
+                                         QStringLiteral("--pdf"), pdf, QStringLiteral("--png-dir"), png_dir});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("--raster"))) << run.errors.toStdString();
     EXPECT_FALSE(run.errors.contains(QStringLiteral("已完成")));
     EXPECT_FALSE(QFile::exists(pdf));
+    // Refused before anything was made: no folder either.
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("new"))));
+    EXPECT_FALSE(QFile::exists(png_dir));
 }
 
 // A 笔顺 sheet makes a page for every 20 rows of its characters: 2,501 sheets whose 240
@@ -487,27 +494,15 @@ TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)
 
 namespace {
 
-struct WavFile {
-    int sample_rate = 0;
-    std::vector<int16_t> samples;
-    double seconds() const { return sample_rate ? double(samples.size()) / sample_rate : 0; }
-};
+using WavFile = test::WavContent;
 
-// Reads a PCM WAV file of the form the tool writes: 44-byte header, mono, 16 bits.
+// Reads a PCM WAV file as the tool writes it; its header's sizes agree with the file's.
 WavFile read_wav(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 44 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" || bytes.mid(36, 4) != "data")
-        return {};
-    WavFile wav;
-    wav.sample_rate = int(qFromLittleEndian<quint32>(bytes.constData() + 24));
-    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + 40);
-    EXPECT_EQ(qsizetype(size), bytes.size() - 44);
-    for (qsizetype at = 44; at + 1 < bytes.size(); at += 2)
-        wav.samples.push_back(qFromLittleEndian<qint16>(bytes.constData() + at));
+    const WavFile wav = test::read_wav_file(path);
+    EXPECT_EQ(wav.form, "RIFF") << path.toStdString();
+    EXPECT_EQ(qint64(wav.riff_size) + 8, QFileInfo(path).size());
+    EXPECT_EQ(qint64(wav.data_size), qint64(wav.samples.size()) * 2);
     return wav;
 }
 
@@ -546,6 +541,10 @@ TEST(SheetsCli, DictationAudioOptionsAreCheckedAndSheetsComeOnRequest)
         {QStringLiteral("--dictation-repeat"), QStringLiteral("1.5")},
         {QStringLiteral("--dictation-pause"), QStringLiteral("-1")},
         {QStringLiteral("--dictation-pause"), QStringLiteral("soon")},
+        {QStringLiteral("--dictation-pause"), QStringLiteral("nan")},
+        {QStringLiteral("--dictation-pause=inf")},
+        {QStringLiteral("--dictation-repeat"), QStringLiteral("NaN")},
+        {QStringLiteral("--dictation-speed"), QStringLiteral("-inf")},
         {QStringLiteral("--dictation-speed"), QStringLiteral("6")},
         {QStringLiteral("--dictation-audio")},
     };

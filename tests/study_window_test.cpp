@@ -10,6 +10,7 @@
 #include "study/study_record.h"
 #include "wordlist/word_list_loader.h"
 
+#include "common/scoped_environment.h"
 #include "common/user_folders.h"
 #include "common/wait_until.h"
 
@@ -36,6 +37,9 @@ const QString small_list = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/crlf_tra
 
 class StudyWindowTest : public ::testing::Test {
 protected:
+    // The test machine has no sound card: the dictation plays silently to its end all the same.
+    StudyWindowTest() { environment_.set("HEMO_PLAY_WITHOUT_AUDIO_OUTPUT", QByteArray("1")); }
+
     // `agree`: what the user answers when asked.
     void open(bool agree = true)
     {
@@ -58,6 +62,7 @@ protected:
     StudyPanel *study() const { return child<StudyPanel>(u"面板_学习"); }
 
     TemporaryUserFolders user_;
+    ScopedEnvironment environment_;
     std::unique_ptr<MainWindow> window_;
     QStringList messages_;
 };

@@ -8,6 +8,7 @@
 #include "wordlist/word_list_loader.h"
 
 #include "common/gbk.h"
+#include "common/pdf_tools.h"
 #include "common/wait_until.h"
 
 #include <QAbstractButton>
@@ -65,6 +66,13 @@ TEST(UnprintableCharacters, AreTheCharactersGbkCannotHoldEachOnce)
     EXPECT_EQ(unprintable_message(QStringLiteral("😀\u200B")), warning_for(QStringLiteral("😀、U+200B")));
 }
 
+TEST(UnprintableCharacters, ACharacterNoFontShowsIsNamedByItsCodeToo)
+{
+    if (!test::run_tool(QStringLiteral("fc-list"), {QStringLiteral(":charset=20000")}).trimmed().isEmpty())
+        GTEST_SKIP() << "a font on this machine shows U+20000";
+    EXPECT_EQ(unprintable_message(QStringLiteral("한𠀀")), warning_for(QStringLiteral("한、𠀀 U+20000")));
+}
+
 TEST(UnprintableCharacters, TheMainWindowNamesThemBeforeThePreviewOpens)
 {
     struct Case {
@@ -75,7 +83,7 @@ TEST(UnprintableCharacters, TheMainWindowNamesThemBeforeThePreviewOpens)
     };
     const Case cases[] = {
         {QStringLiteral("春天,😀"), true, warning_for(QStringLiteral("😀")), true},
-        {QStringLiteral("春天,😀𠀀😀"), false, warning_for(QStringLiteral("😀、𠀀")), false},
+        {QStringLiteral("春天,😀𠀀😀"), false, warning_for(QStringLiteral("😀、𠀀 U+20000")), false},
         {QStringLiteral("春天,?"), false, QString(), true},
     };
     for (const Case &c : cases) {
@@ -142,7 +150,7 @@ TEST(UnprintableCharacters, HemoSheetsNamesThemInOneLineOnStderr)
         QString warning;  // empty: none
     };
     const Case cases[] = {
-        {{QStringLiteral("--words"), QStringLiteral("春天,😀,a𠀀😀")}, warning_for(QStringLiteral("😀、𠀀"))},
+        {{QStringLiteral("--words"), QStringLiteral("春天,😀,a𠀀😀")}, warning_for(QStringLiteral("😀、𠀀 U+20000"))},
         {{QStringLiteral("--words"), QStringLiteral("春天,?")}, QString()},
         {{QStringLiteral("--words-file"), words_file(QStringLiteral("utf8.txt"), QStringLiteral("春天\n😀\n").toUtf8())},
          warning_for(QStringLiteral("😀"))},

@@ -6,6 +6,7 @@
 #include "support/text/codec.h"
 #include "wordlist/word_list_file.h"
 #include "wordlist/word_list_loader.h"
+#include "wordlist/word_text_encoding.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -75,6 +76,9 @@ TEST(WordList, LoadsRowsUntilTheFirstBadLine)
         {"lf_only.txt", {row_a, row_b, row_c}, {}},
         {"utf8.txt", {row_a, row_b, row_c}, {}},
         {"utf8_bom_crlf.txt", {row_a, row_b, row_c}, {}},
+        // One character GBK cannot hold keeps the file UTF-8; a stray byte makes it no text.
+        {"utf8_emoji.txt", {row_a, row_b + u'?'}, {}},
+        {"utf8_stray_byte.txt", {}, {bad_file}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -95,7 +99,7 @@ TEST(WordList, ShippedListLoadsCompletely)
         EXPECT_FALSE(loaded.rows.filter(part).isEmpty()) << part.toStdString();
 }
 
-TEST(WordListFile, EncodingIsUtf8OnlyWhenItReadsAsAWordList)
+TEST(WordListFile, EncodingIsDecidedFromTheWholeText)
 {
     const std::string bom = "\xEF\xBB\xBF";
     const auto gbk = [](const char *utf8) { return codec::utf8_to_gbk(utf8); };
@@ -118,12 +122,30 @@ TEST(WordListFile, EncodingIsUtf8OnlyWhenItReadsAsAWordList)
         {"UTF-8 with a byte-order mark", bom + "小学", "小学"},
         {"byte-order mark before Latin-1", bom + "é", "é"},
         {"ASCII", "a|b|c|d|e|f", "a|b|c|d|e|f"},
+        // UTF-8 with characters GBK cannot hold: still UTF-8, those characters become "?".
+        {"UTF-8 with an emoji", "春天,\xF0\x9F\x98\x80\n", "春天,?\n"},
+        {"UTF-8 with Hangul", "天한", "天?"},
+        // Well-formed only as UTF-8.
+        {"UTF-8 Latin-1 beside Chinese, not GBK", "天é×", "天é×"},
     };
     for (const EncodingCase &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(codec::gbk_to_utf8(word_list_to_gbk(c.bytes)), c.reads_as);
     }
-    // Characters GBK cannot hold (Hangul) or Latin-1 beside Chinese: the bytes stay as they are.
-    for (const std::string &bytes : {std::string("天한"), std::string("天é×")})
-        EXPECT_EQ(word_list_to_gbk(bytes), bytes);
+    // Text in neither encoding is refused at the first bad byte of the reading that gets further.
+    using namespace std::string_literals;
+    const std::pair<std::string, QString> refused[] = {
+        {"春天\n秋天\xA0\n", QStringLiteral("第 2 行第 7 字节：既不是 UTF-8 也不是 GBK 文本")},
+        {bom + "春\xFF", QStringLiteral("第 1 行第 7 字节：既不是 UTF-8 也不是 GBK 文本")},
+        {"a\r\nb\x80", QStringLiteral("第 2 行第 2 字节：既不是 UTF-8 也不是 GBK 文本")},
+        {"春天\n\n秋\0天"s, QStringLiteral("第 3 行：含有控制字符，不是文本文件")},
+        {gbk("春天") + "\x1B[0m", QStringLiteral("第 1 行：含有控制字符，不是文本文件")},
+    };
+    for (const auto &[bytes, fault] : refused) {
+        const WordTextReading reading = read_word_text(bytes);
+        EXPECT_EQ(reading.fault, fault) << bytes;
+        EXPECT_EQ(word_list_to_gbk(bytes), "");
+    }
+    // Tabs and both line ends are text.
+    EXPECT_EQ(read_word_text("a\tb\r\n").fault, QString());
 }

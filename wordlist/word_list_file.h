@@ -16,13 +16,11 @@ namespace hemo {
 constexpr int word_list_fields = 6;
 using WordListFields = std::array<std::string, word_list_fields>;  // GBK
 
-// The file's content as GBK; empty when it cannot be read.
+// The file's content as GBK; empty when it cannot be read or is not text.
 std::string read_word_list(const QString &path);
 
-// GBK bytes as they are; UTF-8 converted to GBK. Bytes are read as UTF-8 when they start with a
-// byte-order mark, or when they are well-formed UTF-8 whose every non-ASCII character GBK can
-// hold and is either at or above U+2000 (Chinese text, full-width punctuation) or a pinyin
-// letter, with some Chinese text among them. Anything else is GBK.
+// GBK bytes as they are; UTF-8 converted to GBK, the encoding decided as read_word_text does.
+// Empty when the bytes are text in neither encoding.
 std::string word_list_to_gbk(std::string bytes);
 
 // Lines end at CR LF; in a file without any CR LF they end at LF. An unterminated last line counts only when not

@@ -9,6 +9,8 @@
 #include "cli/sheets_runner.h"
 #include "cli/study_commands.h"
 #include "config/folders.h"
+#include "config/run_directory.h"
+#include "config/runtime_folder.h"
 #include "config/settings.h"
 #include "copybook/fonts.h"
 #include "study/study_record.h"
@@ -41,6 +43,7 @@ void keep_page_buffers_in_the_heap()
 int main(int argc, char *argv[])
 {
     keep_page_buffers_in_the_heap();
+    const hemo::PrivateRuntimeFolder runtime_folder;
     // Pages are drawn off-screen; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));

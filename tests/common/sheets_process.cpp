@@ -1,0 +1,18 @@
+#include "common/sheets_process.h"
+
+#include <QProcess>
+
+namespace hemo::test {
+
+SheetsProcess run_hemo_sheets(const QStringList &arguments, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), arguments);
+    const bool ended = process.waitForFinished(120000);
+    const QByteArray output = process.readAllStandardOutput();
+    return {ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, output,
+            QString::fromUtf8(output), QString::fromUtf8(process.readAllStandardError())};
+}
+
+}  // namespace hemo::test
