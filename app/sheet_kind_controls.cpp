@@ -53,26 +53,27 @@ SheetKindControls::SheetKindControls(QWidget *group) : QObject(group)
     connect(count_cells_box_, &QCheckBox::toggled, this, [this] { remember(); });
 }
 
+// To the right of the copybook's own options (描字, 显示拼音, 拼音逐字对齐 and the meaning page).
 void SheetKindControls::make_controls(QWidget *group)
 {
-    make_label(group, QStringLiteral("字帖类型"), QRect(176, 88, 60, 24));
+    make_label(group, QStringLiteral("字帖类型"), QRect(304, 88, 60, 24));
     kind_box_ = new QComboBox(group);
     kind_box_->setObjectName(QStringLiteral("组合框_字帖类型"));
-    kind_box_->setGeometry(240, 88, 128, 24);
+    kind_box_->setGeometry(368, 88, 128, 24);
     for (SheetKind kind : offered_sheet_kinds())
         kind_box_->addItem(sheet_kind_name(kind), sheet_kind_alias(kind));
     count_cells_box_ = make_check_box(group, QStringLiteral("选择框_显示字数"), QStringLiteral("显示字数"),
-                                      QRect(384, 88, 88, 24));
+                                      QRect(512, 88, 88, 24));
 
-    make_label(group, QStringLiteral("描红个数"), QRect(176, 112, 60, 24));
+    make_label(group, QStringLiteral("描红个数"), QRect(304, 112, 60, 24));
     copies_box_ = new QSpinBox(group);
     copies_box_->setObjectName(QStringLiteral("数值框_描红个数"));
-    copies_box_->setGeometry(240, 112, 64, 24);
+    copies_box_->setGeometry(368, 112, 64, 24);
     // Below 0 stands for "the row full", as the copybook always had it.
     copies_box_->setRange(all_tracing_copies, copybook_cells_per_row - 1);
     copies_box_->setSpecialValueText(QStringLiteral("全部"));
     hollow_box_ = make_check_box(group, QStringLiteral("选择框_空心字"), QStringLiteral("空心字"),
-                                 QRect(312, 112, 72, 24));
+                                 QRect(440, 112, 72, 24));
 }
 
 void SheetKindControls::restore()

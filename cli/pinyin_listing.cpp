@@ -10,13 +10,9 @@ namespace hemo {
 
 SheetsExit print_pinyin(const SheetsOptions &options, QTextStream &out, QTextStream &errors)
 {
-    const SheetsWordsRead read = read_sheets_words(options.words, options.words_file);
-    if (!read.words) {
-        errors << read.refusal << QLatin1Char('\n');
+    const std::optional<SheetsWords> words = read_sheets_words_reporting(options.words, options.words_file, errors);
+    if (!words)
         return sheets_failed;
-    }
-    const std::optional<SheetsWords> &words = read.words;
-    print_reading_warnings(*words, errors);
     for (const std::string &word : words->words) {
         std::string line = pinyin_line_of_word(word);
         // The page's line ends in a space after its last syllable; a listing has no use for it.

@@ -235,13 +235,9 @@ void report_characters_without_strokes(const std::vector<std::string> &words, QT
 SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
                       const MeaningOptions &meanings)
 {
-    const SheetsWordsRead read = read_sheets_words(options.words, options.words_file);
-    if (!read.words) {
-        errors << read.refusal << QLatin1Char('\n');
+    const std::optional<SheetsWords> words = read_sheets_words_reporting(options.words, options.words_file, errors);
+    if (!words)
         return sheets_failed;
-    }
-    const std::optional<SheetsWords> &words = read.words;
-    print_reading_warnings(*words, errors);
     const QString pdf_path = options.pdf_path.isEmpty()
                                  ? pdf_file_path(pdf_export_folder(run_directory), words->export_name)
                                  : options.pdf_path;

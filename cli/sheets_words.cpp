@@ -152,6 +152,18 @@ void print_reading_warnings(const SheetsWords &words, QTextStream &errors)
         errors << warning << QLatin1Char('\n');
 }
 
+std::optional<SheetsWords> read_sheets_words_reporting(const QString &text, const QString &file,
+                                                       QTextStream &errors)
+{
+    SheetsWordsRead read = read_sheets_words(text, file);
+    if (!read.words) {
+        errors << read.refusal << QLatin1Char('\n');
+        return std::nullopt;
+    }
+    print_reading_warnings(*read.words, errors);
+    return std::move(read.words);
+}
+
 std::vector<std::vector<std::string>> split_into_sheets(const std::vector<std::string> &words, size_t per_sheet)
 {
     std::vector<std::vector<std::string>> sheets;

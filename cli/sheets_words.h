@@ -41,6 +41,10 @@ SheetsWordsRead read_sheets_words(const QString &text, const QString &file);
 // Prints the unprintable characters and what the reading changed, a line each.
 void print_reading_warnings(const SheetsWords &words, QTextStream &errors);
 
+// read_sheets_words, with the refusal or the reading's warnings printed to `errors`.
+std::optional<SheetsWords> read_sheets_words_reporting(const QString &text, const QString &file,
+                                                       QTextStream &errors);
+
 // The words in runs of at most `per_sheet`, one run per sheet.
 std::vector<std::vector<std::string>> split_into_sheets(const std::vector<std::string> &words, size_t per_sheet);
 

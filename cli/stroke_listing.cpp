@@ -11,13 +11,9 @@ namespace hemo {
 
 SheetsExit print_strokes(const SheetsOptions &options, QTextStream &out, QTextStream &errors)
 {
-    const SheetsWordsRead read = read_sheets_words(options.words, options.words_file);
-    if (!read.words) {
-        errors << read.refusal << QLatin1Char('\n');
+    const std::optional<SheetsWords> words = read_sheets_words_reporting(options.words, options.words_file, errors);
+    if (!words)
         return sheets_failed;
-    }
-    const std::optional<SheetsWords> &words = read.words;
-    print_reading_warnings(*words, errors);
     const StrokeTable *table = shipped_stroke_table();
     if (!table)
         errors << QStringLiteral("找不到笔顺数据（data/stroke_order.bin）\n");
