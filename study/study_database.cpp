@@ -1,6 +1,8 @@
 #include "study/study_database.h"
 
+#include <QDeadlineTimer>
 #include <QSqlError>
+#include <QThread>
 
 #include <atomic>
 
@@ -18,6 +20,23 @@ constexpr int sqlite_busy = 5;
 constexpr int sqlite_locked = 6;
 constexpr int sqlite_corrupt = 11;
 constexpr int sqlite_not_a_database = 26;
+
+// How long another program may hold the record before a step gives up, as the message says.
+constexpr int busy_wait_ms = 2000;
+
+// SQLite's own busy wait does not cover every case: a journal-mode change while another program
+// opens the same new file, or a transaction whose snapshot another program's write made stale,
+// answer "busy" at once. So a step that meets a busy record is tried again until the wait is up.
+StudyError retried_while_busy(const std::function<StudyError()> &step)
+{
+    const QDeadlineTimer deadline(busy_wait_ms);
+    for (;;) {
+        StudyError error = step();
+        if (error.failure != StudyFailure::busy || deadline.hasExpired())
+            return error;
+        QThread::msleep(20);
+    }
+}
 
 }  // namespace
 
@@ -50,7 +69,7 @@ StudyError StudyDatabase::open(const QString &path)
         return study_error_of(database.lastError());
     // journal_mode answers with a row; the first statement is also where SQLite first reads the
     // file and finds out whether it is a database at all.
-    if (StudyError error = run(QStringLiteral("PRAGMA journal_mode=WAL")))
+    if (StudyError error = retried_while_busy([this] { return run(QStringLiteral("PRAGMA journal_mode=WAL")); }))
         return error;
     // In WAL mode NORMAL loses no committed transaction on a program crash, only on a power cut
     // before the next checkpoint, and saves an fsync on every save.
@@ -102,14 +121,17 @@ StudyError StudyDatabase::run(const QString &sql, std::initializer_list<QVariant
 
 StudyError StudyDatabase::write(const std::function<StudyError()> &work)
 {
-    if (StudyError error = run(QStringLiteral("BEGIN IMMEDIATE")))
+    // All or nothing, and all again when another program was busy with the record meanwhile.
+    return retried_while_busy([this, &work] {
+        if (StudyError error = run(QStringLiteral("BEGIN IMMEDIATE")))
+            return error;
+        StudyError error = work();
+        if (!error)
+            error = run(QStringLiteral("COMMIT"));
+        if (error)
+            run(QStringLiteral("ROLLBACK"));
         return error;
-    StudyError error = work();
-    if (!error)
-        error = run(QStringLiteral("COMMIT"));
-    if (error)
-        run(QStringLiteral("ROLLBACK"));
-    return error;
+    });
 }
 
 }  // namespace hemo
