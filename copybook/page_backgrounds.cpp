@@ -207,11 +207,10 @@ std::array<int, 4> pinyin_band_lines(size_t row)
 
 QRect writing_cells(size_t row, int first, int count)
 {
-    const int shift = row < row_block_tops.size() ? 0 : right_half_shift;
+    const std::array<int, 13> lines = copybook_cell_lines(row);
     const int top = band_top(row % row_block_tops.size());
-    const size_t last = size_t(first + count);
-    return QRect(QPoint(cell_lines[size_t(first)] + shift, top + cell_row_top),
-                 QPoint(cell_lines[last] + shift + 3, top + cell_row_bottom + 3));
+    return QRect(QPoint(lines[size_t(first)], top + cell_row_top),
+                 QPoint(lines[size_t(first + count)] + cell_line_width, top + cell_row_bottom + cell_line_width));
 }
 
 std::array<int, 13> copybook_cell_lines(size_t row)

@@ -92,7 +92,8 @@ public:
     RowPainter(QPainter &painter, const CopybookInput &input)
         : painter_(painter), input_(input), glyph_font_(copybook_character_font()),
           ascent_(QFontMetricsF(glyph_font_).ascent()), label_font_(sized(glyph_font_, 40)),
-          name_font_(sized(glyph_font_, 26)), number_font_(sized(QFont(pinyin_font_family()), 24))
+          name_font_(sized(glyph_font_, 26)), number_font_(sized(QFont(pinyin_font_family()), 24)),
+          pinyin_face_(pinyin_font_family())
     {
     }
 
@@ -147,9 +148,8 @@ private:
             const QString pinyin =
                 codec::gbk_to_qstring(pinyin_line_of_word(codec::qstring_to_gbk(row.character))).trimmed();
             // In the band's four lines like every pinyin of the page, condensed to cell 1's width.
-            PinyinFace face(pinyin_font_family());
-            const PinyinFit fit(face, pinyin_band(place), device_rows_of(painter_));
-            paint_pinyin_run(painter_, face, fit, pinyin,
+            const PinyinFit fit(pinyin_face_, pinyin_band(place), device_rows_of(painter_));
+            paint_pinyin_run(painter_, pinyin_face_, fit, pinyin,
                              {qreal(pinyin_anchors()[place].x()), qreal(copybook_cell_width - 8)});
         }
         painter_.setFont(label_font_);
@@ -175,6 +175,7 @@ private:
     QFont label_font_;
     QFont name_font_;
     QFont number_font_;
+    PinyinFace pinyin_face_;  // measured once a page, its glyphs split once
 };
 
 // The rows of page `page` (from 0), the background already down.
