@@ -1,43 +1,135 @@
+// Figures of the print preview on a headless 1366 x 768 screen: the time from opening the
+// preview (what a click on 打印预览 does) to page 1 on the screen, the time of one zoom step with
+// the pages painted anew, and the memory the open preview takes above the main window.
+// Prints the figures; run it as it is (it sets up its own screen and folders).
+
+#include "app/preview_session.h"
+#include "app/preview_window.h"
 #include "copybook/fonts.h"
-#include "copybook/sheet_pages.h"
-#include "meaning/meaning_page.h"
-#include "meaning/meaning_lookups.h"
+#include "copybook/print_request.h"
 #include "support/text/codec.h"
-#include "output/page_image.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
 #include <cstdio>
-using namespace hemo;
-static double ms(QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+#include <vector>
+
+namespace {
+
+// Resident memory of this process, in MB.
+double resident_mb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// A lesson's worth of words with tone marks, ü and many different characters.
+hemo::PrintRequest lesson_request(bool lookup_meanings)
+{
+    const char *text = "绿树,旅行,女儿,春天,花朵,小溪,游戏,快乐,柳树,燕子,"
+                       "秋天,落叶,邮局,蝴蝶,鱼儿,雨伞,学校,祖国,温暖,明亮";
+    hemo::PrintRequest request = *hemo::make_print_request(hemo::codec::utf8_to_gbk(text));
+    request.lookup_meanings = lookup_meanings;
+    return request;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct Figures {
+    double open_ms = 0;       // opening to page 1 painted and shown
+    double zoom_ms = 0;       // one zoom step, pages painted anew (median)
+    double scroll_ms = 0;     // one wheel notch, the window repainted (median)
+    double memory_mb = 0;     // resident memory above the main window, preview open
+    double zoomed_mb = 0;     // the same after the zoom steps
+};
+
+Figures measure(QWidget &main_window, bool lookup_meanings)
+{
+    Figures figures;
+    const double before = resident_mb();
+    hemo::PreviewSession session;  // no dictionary: page 2 gets its offline entries
+    QElapsedTimer clock;
+    clock.start();
+    auto *window = new hemo::PreviewWindow(lesson_request(lookup_meanings), &main_window, &session);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    bool shown = false;
+    QObject::connect(window, &hemo::PreviewWindow::page1_shown, [&shown] { shown = true; });
+    window->show();
+    while (!shown && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window->repaint();  // whatever is left to put on the screen
+    figures.open_ms = clock.nsecsElapsed() / 1e6;
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    figures.memory_mb = resident_mb() - before;
+
+    std::vector<double> steps;
+    for (const int button : {5, 5, 4, 4, 4, 5, 5, 4}) {  // 放大 and 缩小 around the opening size
+        clock.restart();
+        window->run_toolbar_button(button);
+        window->repaint();
+        steps.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    figures.zoom_ms = median(steps);
+    steps.clear();
+    for (int notch = 0; notch < 16; ++notch) {  // down the pages and back
+        clock.restart();
+        window->wheel_notch(notch < 8 ? -1 : 1);
+        window->repaint();
+        steps.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    figures.scroll_ms = median(steps);
+    figures.zoomed_mb = resident_mb() - before;
+    delete window;
+    return figures;
+}
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
+    // A screen of 1366 x 768 and folders of its own, on the headless platform.
+    QTemporaryDir folders;
+    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        qputenv(name, folders.path().toUtf8());
+    const QString screen = folders.filePath(QStringLiteral("screen.json"));
+    QFile config(screen);
+    if (config.open(QIODevice::WriteOnly))
+        config.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1366, "height": 768,
+                      "logicalDpi": 96, "logicalWidth": 1366, "logicalHeight": 768}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.toUtf8());
+    qputenv("HEMO_DICTIONARY_URL", "off");
     QApplication app(argc, argv);
-    register_font_substitutions();
-    SheetRequest r;
-    for (int i = 0; i < 20; ++i) r.words.push_back(codec::utf8_to_gbk(i % 2 ? "旅行" : "绿树"));
-    r.lookup_meanings = true;
-    std::string left, right;
-    for (int i = 1; i <= 10; ++i) left += meaning_entry(i, codec::utf8_to_gbk("lǚ xíng 去外地办事或游览。<br>"));
-    r.paint_meaning_texts = [&](QPainter &p) { paint_meaning_texts(p, left, left); };
-    auto pages = sheet_vector_pages(r);
-    for (int round = 0; round < 3; ++round)
-    for (double scale : {964.0 / 3508, 1156.0 / 3508, 1387.0/3508}) {
-        for (size_t k = 0; k < pages.size(); ++k) {
-            QElapsedTimer t; t.start();
-            QImage img(int(3508 * scale), int(2480 * scale), QImage::Format_RGB32);
-            img.fill(Qt::white);
-            QPainter p(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(scale, scale);
-            pages[k](p);
-            p.end();
-            std::printf("round %d scale %.3f page %zu: %.1f ms\n", round, scale, k, ms(t));
+    hemo::register_font_substitutions();
+
+    QWidget main_window;
+    main_window.resize(1000, 700);
+    main_window.show();
+    QCoreApplication::processEvents();
+
+    std::printf("print preview, headless %dx%d\n", 1366, 768);
+    for (const bool meanings : {false, true}) {
+        for (int round = 1; round <= 3; ++round) {
+            const Figures f = measure(main_window, meanings);
+            std::printf("%-14s round %d: page 1 shown %6.1f ms, zoom step %5.1f ms, wheel notch %5.1f ms, memory "
+                        "%5.1f MB open, %5.1f MB after zooming\n",
+                        meanings ? "with page 2" : "page 1 only", round, f.open_ms, f.zoom_ms, f.scroll_ms,
+                        f.memory_mb, f.zoomed_mb);
         }
     }
-    QElapsedTimer t; t.start();
-    QImage big = render_page(pages[0], 300);
-    std::printf("300 dpi page 1: %.1f ms\n", ms(t)); t.restart();
-    QImage big2 = render_page(pages[1], 300);
-    std::printf("300 dpi page 2: %.1f ms\n", ms(t));
+    return 0;
 }

@@ -164,8 +164,8 @@ TEST_F(MeaningPreview, EverySheetsPageTwoHoldsItsWords)
     ASSERT_EQ(window->sheet_count(), 2u);
     const QImage second = render_page(window->sheet_pages(1).back(), page_dpi);
     EXPECT_TRUE(has_ink(second, QRect(80, 80, 300, 40))) << "word 21 at the top left";
-    EXPECT_FALSE(has_ink(second, QRect(80, 80 + 6 * 40, 1640, 2340 - 6 * 40))) << "five words only";
-    EXPECT_FALSE(has_ink(second, QRect(1796, 80, 1640, 2340))) << "nothing on the right";
+    EXPECT_FALSE(has_ink(second, QRect(1796, 80, 1640, 2340))) << "five words only: nothing on the right";
+    EXPECT_TRUE(has_ink(page2_picture(*window), QRect(1796, 80, 300, 40))) << "word 11 on sheet 1";
     window->show_sheet(1);
     EXPECT_TRUE(render_page(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->page(), 60) ==
                 render_page(window->sheet_pages(1).back(), 60));

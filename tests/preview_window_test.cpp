@@ -7,6 +7,7 @@
 #include "copybook/copybook_page.h"
 #include "copybook/fonts.h"
 #include "copybook/sheet_requests.h"
+#include "copybook/stroke_order_page.h"
 #include "output/page_image.h"
 #include "support/text/codec.h"
 
@@ -579,6 +580,28 @@ TEST(PreviewWindow, LargeZoomsKeepMemoryBounded)
     auto *bar = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条");
     bar->setValue(bar->maximum());
     EXPECT_EQ(box1->cached_bytes(), 0);
+}
+
+// A 笔顺 sheet whose characters fill more than one page shows every page, one below the other.
+TEST(PreviewWindow, ShowsEveryPageOfAStrokeOrderSheet)
+{
+    hemo::PrintRequest strokes = request(false, 0);
+    for (const char *word : {"春天", "花朵", "小溪", "游戏", "快乐", "柳树", "燕子", "秋天", "落叶", "邮局",
+                             "蝴蝶", "鱼儿", "雨伞", "学校", "祖国"})
+        strokes.print_words.push_back(hemo::codec::utf8_to_gbk(word));
+    strokes.kind = hemo::SheetKind::strokes;
+    hemo::CopybookInput input{strokes.print_words, true, true};
+    input.kind = hemo::SheetKind::strokes;
+    const int pages = hemo::stroke_order_page_count(input);
+    ASSERT_GT(pages, 1) << "the case needs a sheet of several pages";
+    OpenWindow window(strokes);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("打印预览"));
+    EXPECT_EQ(window->sheet_pages(0).size(), size_t(pages));
+    auto *second = child<hemo::PictureBox>(*window, u"图片框1_2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->pos(), QPoint(16, 64 + 682 + 30));
+    EXPECT_TRUE(hemo::render_page(second->page(), 40) == hemo::render_page(window->sheet_pages(0)[1], 40));
 }
 
 }  // namespace
