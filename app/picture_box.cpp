@@ -21,8 +21,30 @@ void PictureBox::set_page(PagePainting painting)
     update();
 }
 
+void PictureBox::paint_ahead(QSize size, qreal device_pixel_ratio)
+{
+    if (!page_ || size.isEmpty())
+        return;
+    ahead_ = std::async(std::launch::async, [page = page_, size, device_pixel_ratio] {
+        return render_page_area(page, size, QRect(QPoint(), size), device_pixel_ratio);
+    });
+}
+
+// The page painted ahead, when it was painted for what the box shows now.
+void PictureBox::take_painted_ahead()
+{
+    if (!ahead_.valid())
+        return;
+    QImage painted = ahead_.get();
+    if (painted.deviceIndependentSize().toSize() == size() && painted.devicePixelRatio() == devicePixelRatioF())
+        whole_ = std::move(painted);
+}
+
 void PictureBox::drop_cache()
 {
+    if (ahead_.valid())
+        ahead_.wait();  // painted for a page or size that is gone
+    ahead_ = {};
     whole_ = {};
     tiles_.clear();
     tile_use_.clear();
@@ -44,7 +66,11 @@ bool PictureBox::kept_whole() const
 
 void PictureBox::resizeEvent(QResizeEvent *event)
 {
-    drop_cache();  // painted at the old size
+    // Painted at another size. A page painted ahead stays: it is checked when it is taken.
+    if (whole_.deviceIndependentSize().toSize() != size())
+        whole_ = {};
+    tiles_.clear();
+    tile_use_.clear();
     QWidget::resizeEvent(event);
 }
 
@@ -57,7 +83,10 @@ void PictureBox::paintEvent(QPaintEvent *event)
     }
     if (kept_whole()) {
         if (whole_.isNull() || whole_.devicePixelRatio() != devicePixelRatioF()) {
-            whole_ = render_page_area(page_, size(), rect(), devicePixelRatioF());
+            whole_ = {};
+            take_painted_ahead();
+            if (whole_.isNull())
+                whole_ = render_page_area(page_, size(), rect(), devicePixelRatioF());
             repainted_ = true;
         }
         painter.drawImage(event->rect(), whole_, QRectF(event->rect().topLeft() * whole_.devicePixelRatio(),

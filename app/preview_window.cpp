@@ -74,6 +74,9 @@ PreviewWindow::PreviewWindow(PrintRequest request, QWidget *main_window, Preview
     picture_box2_ = make_picture_box(QStringLiteral("图片框2"));
     answer_key_box_ = make_picture_box(QStringLiteral("图片框_答案"));
     connect(picture_box1_, &PictureBox::painted, this, &PreviewWindow::page1_shown);
+    // Page 1 is painted on a worker while the rest of the window is made.
+    set_sheet_pages();
+    picture_box1_->paint_ahead(picture_box_start_size, devicePixelRatioF());
     vertical_bar_ = make_scroll_bar(Qt::Vertical, QStringLiteral("纵向滚动条"));
     horizontal_bar_ = make_scroll_bar(Qt::Horizontal, QStringLiteral("横向滚动条"));
     toolbar_ = make_toolbar();
@@ -252,7 +255,7 @@ void PreviewWindow::prepare_preview()
             action->setVisible(sheets_.size() > 1);
     }
     page_box_size_ = picture_box_start_size;
-    show_sheet_pages();
+    show_sheet_state();
 }
 
 void PreviewWindow::show_sheet(size_t sheet)
@@ -260,7 +263,8 @@ void PreviewWindow::show_sheet(size_t sheet)
     if (sheet >= sheets_.size() || sheet == sheet_)
         return;
     sheet_ = sheet;
-    show_sheet_pages();
+    set_sheet_pages();
+    show_sheet_state();
     vertical_bar_->set_position(1);
     horizontal_bar_->set_position(1);
     scroll_pages_vertically();
@@ -289,7 +293,7 @@ PictureBox *PreviewWindow::box_for_page(size_t page)
 }
 
 // The boxes take the shown sheet's pages; boxes it does not need are hidden.
-void PreviewWindow::show_sheet_pages()
+void PreviewWindow::set_sheet_pages()
 {
     const std::vector<PagePainting> pages = sheet_pages(sheet_);
     std::vector<PictureBox *> boxes;
@@ -302,6 +306,11 @@ void PreviewWindow::show_sheet_pages()
         if (std::find(boxes.begin(), boxes.end(), box) == boxes.end())
             box->hide();
     shown_boxes_ = std::move(boxes);
+}
+
+// The sheet's boxes shown at their places, the sheet counter and its buttons brought up to date.
+void PreviewWindow::show_sheet_state()
+{
     for (PictureBox *box : shown_boxes_)
         box->show();
     sheet_label_->setText(QStringLiteral("第 %1/%2 张").arg(sheet_ + 1).arg(sheets_.size()));

@@ -96,7 +96,8 @@ private:
     void stay_above(QWidget *main_window);
 
     void prepare_preview();
-    void show_sheet_pages();
+    void set_sheet_pages();
+    void show_sheet_state();
     PictureBox *box_for_page(size_t page);
     void place_picture_boxes();
     void place_lookup_progress();

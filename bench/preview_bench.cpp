@@ -4,6 +4,7 @@
 // Prints the figures; run it as it is (it sets up its own screen and folders).
 
 #include "app/preview_session.h"
+#include "app/picture_box.h"
 #include "app/preview_window.h"
 #include "copybook/fonts.h"
 #include "copybook/print_request.h"
@@ -54,7 +55,17 @@ struct Figures {
     double scroll_ms = 0;     // one wheel notch, the window repainted (median)
     double memory_mb = 0;     // resident memory above the main window, preview open
     double zoomed_mb = 0;     // the same after the zoom steps
+    double kept_mb = 0;       // the painted pictures the boxes keep, at the opening size
+    double deep_kept_mb = 0;  // the same, eight steps enlarged, after scrolling through the pages
 };
+
+double kept_pictures_mb(const QWidget &window)
+{
+    qint64 bytes = 0;
+    for (const hemo::PictureBox *box : window.findChildren<hemo::PictureBox *>())
+        bytes += box->cached_bytes();
+    return bytes / 1048576.0;
+}
 
 Figures measure(QWidget &main_window, bool lookup_meanings)
 {
@@ -75,6 +86,7 @@ Figures measure(QWidget &main_window, bool lookup_meanings)
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     figures.memory_mb = resident_mb() - before;
+    figures.kept_mb = kept_pictures_mb(*window);
 
     std::vector<double> steps;
     for (const int button : {5, 5, 4, 4, 4, 5, 5, 4}) {  // 放大 and 缩小 around the opening size
@@ -93,6 +105,13 @@ Figures measure(QWidget &main_window, bool lookup_meanings)
     }
     figures.scroll_ms = median(steps);
     figures.zoomed_mb = resident_mb() - before;
+    for (int step = 0; step < 8; ++step)
+        window->run_toolbar_button(5);
+    for (int notch = 0; notch < 120; ++notch) {
+        window->wheel_notch(-1);
+        window->repaint();
+    }
+    figures.deep_kept_mb = kept_pictures_mb(*window);
     delete window;
     return figures;
 }
@@ -126,9 +145,9 @@ int main(int argc, char **argv)
         for (int round = 1; round <= 3; ++round) {
             const Figures f = measure(main_window, meanings);
             std::printf("%-14s round %d: page 1 shown %6.1f ms, zoom step %5.1f ms, wheel notch %5.1f ms, memory "
-                        "%5.1f MB open, %5.1f MB after zooming\n",
+                        "%5.1f MB open, %5.1f MB after zooming; pictures kept %4.1f MB, %4.1f MB at 4.3x\n",
                         meanings ? "with page 2" : "page 1 only", round, f.open_ms, f.zoom_ms, f.scroll_ms,
-                        f.memory_mb, f.zoomed_mb);
+                        f.memory_mb, f.zoomed_mb, f.kept_mb, f.deep_kept_mb);
         }
     }
     return 0;
