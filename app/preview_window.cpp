@@ -105,6 +105,10 @@ PreviewWindow::~PreviewWindow()
 void PreviewWindow::stay_above(QWidget *main_window)
 {
     main_window->setEnabled(false);
+    // A dialog's window type is what makes window systems (X11's WM_TRANSIENT_FOR) honour the
+    // owner; the buttons of an ordinary window stay.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     setWindowModality(Qt::WindowModal);
     winId();  // the native window, to name its owner
     if (QWindow *owner = main_window->window()->windowHandle())

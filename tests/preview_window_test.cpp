@@ -478,6 +478,8 @@ TEST(PreviewWindow, IsModalAndTransientForTheMainWindow)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
     EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window->windowType(), Qt::Dialog) << "what X11 needs to keep it above its owner";
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_EQ(window->windowHandle()->transientParent(), main_window.windowHandle());
     EXPECT_EQ(QApplication::activeModalWidget(), window.data());
