@@ -115,6 +115,23 @@ TEST_F(PreviewOutput, PrintBothPagesIsOneJobOfOneOrTwoPages)
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+// A printer that cannot start (here: a PDF file in a folder that does not exist) is reported
+// on the status line.
+TEST_F(PreviewOutput, APrintThatCannotStartSaysSoOnTheStatusLine)
+{
+    PageOutput failing{notifier_, QString(), [this](QPrinter &printer, QWidget *) {
+                           printer.setOutputFormat(QPrinter::PdfFormat);
+                           printer.setOutputFileName(
+                               QDir(run_directory_.path()).filePath(QStringLiteral("missing/folder/printed.pdf")));
+                           return true;
+                       }};
+    session_.output = &failing;
+    open("春天", false);
+    click(QStringLiteral("打印第一页"));
+    EXPECT_EQ(preview_->status_line()->currentMessage(), QStringLiteral("打印失败：无法开始打印作业。"));
+    session_.output = &output_;
+}
+
 TEST_F(PreviewOutput, ACancelledPrintDialogPrintsNothing)
 {
     open("春天", true);
@@ -194,7 +211,12 @@ TEST_F(PreviewOutput, PrintAndExportTakeEverySheet)
         EXPECT_EQ(test::read_pdf_facts(printed_pdf()).pages, c.pages);
     }
     open_words(45, true);
+    QStringList progress;
+    QObject::connect(preview_->status_line(), &QStatusBar::messageChanged,
+                     [&progress](const QString &message) { progress << message; });
     export_with(QStringLiteral("导出PDF"));
+    EXPECT_TRUE(progress.contains(QStringLiteral("正在导出PDF：第 1/6 页"))) << progress.join(u'|').toStdString();
+    EXPECT_TRUE(progress.contains(QStringLiteral("正在导出PDF：第 6/6 页"))) << progress.join(u'|').toStdString();
     const QString path = QDir(run_directory_.path()).filePath(QStringLiteral("pdf/字1字2字3.pdf"));
     const test::PdfFacts exported = test::read_pdf_facts(path);
     EXPECT_EQ(exported.pages, 6);
