@@ -1,11 +1,13 @@
-// Figures of the print preview on a headless 1366 x 768 screen: the time from opening the
-// preview (what a click on 打印预览 does) to page 1 on the screen, the time of one zoom step with
-// the pages painted anew, and the memory the open preview takes above the main window.
-// Prints the figures; run it as it is (it sets up its own screen and folders).
+// Figures of the print preview on a headless 1366 x 768 screen: the time from a click on the main
+// window's 打印预览 to page 1 on the screen, the time of one zoom step with the pages painted
+// anew and of one wheel notch, and the memory the open preview takes above the main window.
+// Prints the figures; run it as it is (it sets up its own screen and folders, and uses the
+// shipped word list beside the program).
 
-#include "app/preview_session.h"
+#include "app/main_window.h"
 #include "app/picture_box.h"
 #include "app/preview_window.h"
+#include "config/settings.h"
 #include "copybook/fonts.h"
 #include "copybook/print_request.h"
 #include "support/text/codec.h"
@@ -13,6 +15,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QCheckBox>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -34,14 +39,8 @@ double resident_mb()
 }
 
 // A lesson's worth of words with tone marks, ü and many different characters.
-hemo::PrintRequest lesson_request(bool lookup_meanings)
-{
-    const char *text = "绿树,旅行,女儿,春天,花朵,小溪,游戏,快乐,柳树,燕子,"
-                       "秋天,落叶,邮局,蝴蝶,鱼儿,雨伞,学校,祖国,温暖,明亮";
-    hemo::PrintRequest request = *hemo::make_print_request(hemo::codec::utf8_to_gbk(text));
-    request.lookup_meanings = lookup_meanings;
-    return request;
-}
+const char *lesson_words = "绿树,旅行,女儿,春天,花朵,小溪,游戏,快乐,柳树,燕子,"
+                           "秋天,落叶,邮局,蝴蝶,鱼儿,雨伞,学校,祖国,温暖,明亮";
 
 double median(std::vector<double> values)
 {
@@ -67,18 +66,22 @@ double kept_pictures_mb(const QWidget &window)
     return bytes / 1048576.0;
 }
 
-Figures measure(QWidget &main_window, bool lookup_meanings)
+Figures measure(hemo::MainWindow &main_window, bool lookup_meanings)
 {
     Figures figures;
     const double before = resident_mb();
-    hemo::PreviewSession session;  // no dictionary: page 2 gets its offline entries
+    main_window.findChild<QCheckBox *>(QStringLiteral("选择框_查询字词意思双面打印"))->setChecked(lookup_meanings);
+    main_window.findChild<QPlainTextEdit *>(QStringLiteral("编辑框_预打印文本"))
+        ->setPlainText(QString::fromUtf8(lesson_words));
     QElapsedTimer clock;
     clock.start();
-    auto *window = new hemo::PreviewWindow(lesson_request(lookup_meanings), &main_window, &session);
+    main_window.start_print_preview();  // what the click on 打印预览 does
+    hemo::PreviewWindow *window = main_window.preview_window();
+    if (!window)
+        return figures;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     bool shown = false;
     QObject::connect(window, &hemo::PreviewWindow::page1_shown, [&shown] { shown = true; });
-    window->show();
     while (!shown && clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     window->repaint();  // whatever is left to put on the screen
@@ -112,7 +115,8 @@ Figures measure(QWidget &main_window, bool lookup_meanings)
         window->repaint();
     }
     figures.deep_kept_mb = kept_pictures_mb(*window);
-    delete window;
+    delete window;  // enables the main window again
+    QCoreApplication::processEvents();
     return figures;
 }
 
@@ -135,10 +139,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     hemo::register_font_substitutions();
 
-    QWidget main_window;
-    main_window.resize(1000, 700);
+    hemo::Settings offline;
+    offline.dictionary_base_url.clear();  // page 2 gets its offline entries at once
+    hemo::MainWindow main_window(offline, QStringLiteral(HEMO_BIN_DIR "/data/字词表.txt"));
     main_window.show();
-    QCoreApplication::processEvents();
+    for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 1000;) {
+        if (!settle.isValid())
+            settle.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 
     std::printf("print preview, headless %dx%d\n", 1366, 768);
     for (const bool meanings : {false, true}) {
