@@ -606,4 +606,24 @@ TEST(PreviewWindow, ShowsEveryPageOfAStrokeOrderSheet)
     EXPECT_TRUE(hemo::render_page(second->page(), 40) == hemo::render_page(window->sheet_pages(0)[1], 40));
 }
 
+// Scrolling moves what was painted; only a zoom paints the page anew.
+TEST(PreviewWindow, ScrollingDoesNotPaintThePageAgain)
+{
+    OpenWindow window(request(true));
+    auto *box1 = child<hemo::PictureBox>(*window, u"图片框1");
+    auto *box2 = child<hemo::PictureBox>(*window, u"图片框2");
+    int page1_paintings = 0, page2_paintings = 0;
+    QObject::connect(box1, &hemo::PictureBox::painted, [&] { ++page1_paintings; });
+    QObject::connect(box2, &hemo::PictureBox::painted, [&] { ++page2_paintings; });
+    for (const int delta : {-120, -120, -120, 120, 120, -120}) {
+        turn_wheel(*window, delta);
+        window->repaint();
+    }
+    EXPECT_EQ(page1_paintings, 0);
+    EXPECT_LE(page2_paintings, 1) << "page 2 is painted once, when it first comes into view";
+    button(*window, u"放大")->trigger();
+    window->repaint();
+    EXPECT_EQ(page1_paintings, 1);
+}
+
 }  // namespace
