@@ -1,11 +1,10 @@
 #include "app/meaning_composer.h"
 
-#include "meaning/meaning_page.h"
+#include "meaning/sheet_meanings.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <future>
 
 namespace hemo {
 namespace {
@@ -37,7 +36,7 @@ void MeaningComposer::start(std::vector<std::string> words, MeaningOptions optio
 {
     run([words = std::move(words), options = std::move(options)](const std::atomic<bool> *stop,
                                                                  const LookupProgress &report) {
-        return look_up_meanings(words, options, stop, report);
+        return look_up_meanings(words, options_for_word_count(options, words.size()), stop, report);
     },
         receiver, std::move(progress), std::move(done));
 }
@@ -47,7 +46,7 @@ void MeaningComposer::retry(std::vector<std::string> words, std::vector<MeaningA
 {
     run([words = std::move(words), answers = std::move(answers), options = std::move(options)](
             const std::atomic<bool> *stop, const LookupProgress &report) {
-        return retry_failed_lookups(words, answers, options, stop, report);
+        return retry_failed_lookups(words, answers, options_for_word_count(options, words.size()), stop, report);
     },
         receiver, std::move(progress), std::move(done));
 }
@@ -62,20 +61,14 @@ void MeaningComposer::run(Lookups lookups, QObject *receiver, Progress progress,
         const auto report = [&](int finished, int total) {
             post_to(receiver, [progress, finished, total] { progress(finished, total); });
         };
-        // The page's canvas is made while the lookups wait for the network.
-        std::future<QImage> canvas = std::async(std::launch::async, meaning_page_canvas);
         std::vector<MeaningAnswer> answers = lookups(&stop_, report);
         if (stop_.load())
             return;
-        ComposedMeaningPage page;
-        page.texts = meaning_texts(answers);
-        page.answers = std::move(answers);
-        page.picture = compose_meaning_page(canvas.get(), page.texts.meanings_left, page.texts.meanings_right);
         // The receiver owns this composer, so while it exists the composer does too.
-        post_to(receiver, [this, done = std::move(done), page = std::move(page)]() mutable {
-            worker_.join();  // it has handed over its page and is ending
+        post_to(receiver, [this, done = std::move(done), answers = std::move(answers)]() mutable {
+            worker_.join();  // it has handed over its answers and is ending
             running_ = false;
-            done(std::move(page));
+            done(std::move(answers));
         });
     });
 }

@@ -1,13 +1,12 @@
 #pragma once
-// Looks up page 2's meanings and composes page 2 on a worker thread of its own, beside page 1's
-// composition, and hands progress and the finished page to the window's thread by queued calls
-// that are dropped if the receiver has gone. Destroying the composer cancels every lookup still
-// running and waits for its threads, so none outlives its window.
+// Looks up the meanings of every sheet's page 2 on a worker thread of its own, while page 1 is
+// shown, and hands progress and the answers to the window's thread by queued calls that are
+// dropped if the receiver has gone. Destroying the composer cancels every lookup still running
+// and waits for its threads, so none outlives its window.
 
 #include "meaning/meaning_lookups.h"
 #include "meaning/meaning_source.h"
 
-#include <QImage>
 #include <QObject>
 
 #include <atomic>
@@ -18,12 +17,6 @@
 
 namespace hemo {
 
-struct ComposedMeaningPage {
-    QImage picture;  // 3508 x 2480, the meaning-page background with the texts on it
-    MeaningTexts texts;
-    std::vector<MeaningAnswer> answers;  // one per word, for the status line and a retry
-};
-
 class MeaningComposer {
 public:
     MeaningComposer() = default;
@@ -32,14 +25,15 @@ public:
     ~MeaningComposer();
 
     using Progress = std::function<void(int done, int total)>;
-    using Done = std::function<void(ComposedMeaningPage)>;
+    // One answer per word, in the words' order.
+    using Done = std::function<void(std::vector<MeaningAnswer> answers)>;
 
     // Starts when nothing runs. `progress` and `done` run on the application's thread, unless
     // `receiver`, which owns this composer, is destroyed first.
     void start(std::vector<std::string> words, MeaningOptions options, QObject *receiver, Progress progress,
                Done done);
     // The same for the words of `answers` whose lookup failed in a way asking again may mend;
-    // the page is composed anew from every word's answer.
+    // `done` gets every word's answer.
     void retry(std::vector<std::string> words, std::vector<MeaningAnswer> answers, MeaningOptions options,
                QObject *receiver, Progress progress, Done done);
     bool running() const { return running_; }

@@ -1,16 +1,25 @@
 #include "app/page_output.h"
 
+#include "config/folders.h"
+#include "output/page_image.h"
 #include "output/page_printer.h"
 #include "output/pdf_export.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSettings>
 #include <QUrl>
 
 namespace hemo {
+namespace {
+
+const QString save_folder_key = QStringLiteral("preview/save_folder");
+
+}  // namespace
 
 bool show_system_print_dialog(QPrinter &printer, QWidget *parent)
 {
@@ -18,25 +27,51 @@ bool show_system_print_dialog(QPrinter &printer, QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
+QString show_save_dialog(QWidget *parent, const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("另存为"), suggested,
+                                        QStringLiteral("PDF 文件 (*.pdf)"));
+}
+
 PageOutput::PageOutput(Notifier &notifier, QString pdf_folder, PrintDialog dialog)
     : notifier_(notifier), pdf_folder_(std::move(pdf_folder)), dialog_(std::move(dialog))
 {
 }
 
-void PageOutput::print_pages(const std::vector<QImage> &pages, QWidget *parent)
+QString PageOutput::print_pages(const std::vector<PagePainting> &pages, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     prepare_printer(printer);
     if (!dialog_(printer, parent))
-        return;
-    if (!print_pictures(printer, pages))
-        notifier_.notify(QStringLiteral("打印失败：无法开始打印作业。"));
+        return {};
+    std::vector<QImage> pictures;
+    for (const PagePainting &page : pages)
+        pictures.push_back(render_page(page, page_dpi));
+    if (!print_pictures(printer, pictures))
+        return QStringLiteral("打印失败：无法开始打印作业。");
+    return {};
 }
 
-void PageOutput::export_pdf(const std::vector<QImage> &pages, const std::string &export_name)
+QString PageOutput::export_path(const std::string &export_name) const
 {
-    const QString path = pdf_file_path(pdf_folder_, export_name);
-    const PdfWriteResult result = export_pages_to_pdf(pages, path);
+    return pdf_file_path(pdf_folder_, export_name);
+}
+
+QString PageOutput::ask_save_path(const std::string &export_name, QWidget *parent)
+{
+    QSettings state(remembered_state_file(), QSettings::IniFormat);
+    const QString folder = state.value(save_folder_key, pdf_folder_).toString();
+    QString path = save_dialog_(parent, QDir(folder).filePath(QFileInfo(export_path(export_name)).fileName()));
+    if (path.isEmpty())
+        return {};
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    state.setValue(save_folder_key, QFileInfo(path).absolutePath());
+    return path;
+}
+
+void PageOutput::report_export(const PdfWriteResult &result, const QString &path)
+{
     if (!result.ok) {
         notifier_.notify(result.error);
         return;

@@ -8,6 +8,9 @@
 
 namespace hemo {
 
+// The preview window's client size as designed; it opens at it where the screen allows.
+inline constexpr QSize preview_designed_size(1055, 910);
+
 // The decoration a window manager usually adds, for windows not yet shown (whose frame is
 // still unknown): a title bar and thin borders.
 inline constexpr QMargins assumed_window_frame(4, 32, 4, 4);

@@ -1,24 +1,25 @@
 #include "app/preview_window.h"
 
 #include "app/meaning_status.h"
-#include "app/page_output.h"
 #include "app/picture_box.h"
 #include "app/preview_geometry.h"
 #include "app/preview_icons.h"
 #include "app/preview_scroll_bar.h"
-#include "copybook/page_backgrounds.h"
-#include "copybook/stroke_order_page.h"
-#include "meaning/lookup_summary.h"
-#include "meaning/meaning_source.h"
+#include "copybook/sheet_requests.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -27,39 +28,10 @@ namespace {
 
 constexpr double zoom_factor = 1.2;
 constexpr int wheel_step = 120;  // one notch of an ordinary wheel
-constexpr int page_gap = 30;     // between the two picture boxes
+constexpr int page_gap = 30;     // between the picture boxes
 constexpr int page_margin = 16;  // grey beside the pages: left of them, and past the last page's end
 const QPoint picture_box_origin(page_margin, 64);
 const QSize picture_box_start_size(964, 682);
-const QSize designed_size(1055, 910);
-
-QString dropped_words_message(size_t dropped)
-{
-    return QStringLiteral("只生成了前%1个字词，另有%2个字词没有生成；命令行工具 hemo-sheets 可生成全部字词。")
-        .arg(copybook_word_limit)
-        .arg(dropped);
-}
-
-// The words page 2 looks up: those on page 1.
-std::vector<std::string> page_words(const std::vector<std::string> &print_words)
-{
-    return {print_words.begin(), print_words.begin() + std::ptrdiff_t(std::min(print_words.size(), copybook_word_limit))};
-}
-
-// The application's palette with every colour set explicitly: a palette equal to the
-// application's would otherwise still take the colours of the window around it.
-QPalette theme_palette()
-{
-    QPalette theme = QApplication::palette();
-    for (int group = 0; group < QPalette::NColorGroups; ++group) {
-        for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const auto g = QPalette::ColorGroup(group);
-            const auto r = QPalette::ColorRole(role);
-            theme.setColor(g, r, theme.color(g, r));
-        }
-    }
-    return theme;
-}
 
 }  // namespace
 
@@ -67,9 +39,12 @@ PreviewWindow::PreviewWindow(PrintRequest request, QWidget *main_window, Preview
     : request_(std::move(request)), main_window_(main_window), session_(session ? *session : own_session_)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // Only the first 20 words fit on the page, and only one page of a 笔顺 sheet is shown; the
-    // caption says so before drawing starts.
-    setWindowTitle(preview_caption());
+    setWindowTitle(QStringLiteral("打印预览"));
+    sheets_ = sheet_requests(request_.print_words, sheet_options(request_));
+    if (sheets_.empty())
+        sheets_.push_back(sheet_options(request_));
+    for (const SheetRequest &sheet : sheets_)
+        all_words_.insert(all_words_.end(), sheet.words.begin(), sheet.words.end());
     setAutoFillBackground(true);
     QPalette dark_grey = palette();
     dark_grey.setColor(QPalette::Window, QColor(96, 96, 96));
@@ -77,30 +52,28 @@ PreviewWindow::PreviewWindow(PrintRequest request, QWidget *main_window, Preview
     if (QScreen *shown_on = main_window_ ? main_window_->screen() : screen())
         place_on_screen(shown_on->availableGeometry());
     else
-        resize(designed_size);
+        resize(preview_designed_size);
 
     picture_box1_ = make_picture_box(QStringLiteral("图片框1"));
     picture_box2_ = make_picture_box(QStringLiteral("图片框2"));
     answer_key_box_ = make_picture_box(QStringLiteral("图片框_答案"));
+    connect(picture_box1_, &PictureBox::painted, this, &PreviewWindow::page1_shown);
+    // Page 1 is painted on a worker while the rest of the window is made.
+    set_sheet_pages();
+    picture_box1_->paint_ahead(picture_box_start_size, devicePixelRatioF());
     vertical_bar_ = make_scroll_bar(Qt::Vertical, QStringLiteral("纵向滚动条"));
     horizontal_bar_ = make_scroll_bar(Qt::Horizontal, QStringLiteral("横向滚动条"));
     toolbar_ = make_toolbar();
     status_line_ = make_status_line();
-    if (request_.print_words.size() > copybook_word_limit)
-        status_line_->showMessage(dropped_words_message(request_.print_words.size() - copybook_word_limit));
-    lookup_progress_ = new QLabel(picture_box2_);
-    lookup_progress_->setObjectName(QStringLiteral("标签_查询进度"));
-    lookup_progress_->setAlignment(Qt::AlignCenter);
-    // A white card of its own, so the text does not run across the lines of the frames below it.
-    lookup_progress_->setStyleSheet(QStringLiteral(
-        "font-size: 24px; color: #333333; background: white; border: 1px solid #999999; padding: 8px 16px;"));
-    lookup_progress_->hide();
+    lookup_progress_ = make_lookup_progress();
+    make_shortcuts();
 
     if (main_window_)
-        main_window_->setEnabled(false);
+        stay_above(main_window_);
     layout_scroll_bars();
     prepare_preview();
-    start_composition();
+    if (request_.lookup_meanings)
+        start_meaning_lookups();
 }
 
 PreviewWindow::~PreviewWindow()
@@ -111,64 +84,19 @@ PreviewWindow::~PreviewWindow()
     }
 }
 
-QToolBar *PreviewWindow::make_toolbar()
+// Modal to the main window and transient for it, so the window manager keeps it above the main
+// window. Not a child widget: the main window is disabled meanwhile, which would disable this too.
+void PreviewWindow::stay_above(QWidget *main_window)
 {
-    auto *toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("工具条"));
-    toolbar->setIconSize(QSize(32, 32));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    toolbar->setMovable(false);
-    // Thin margins: buttons with captions then fit above the first page, which starts at y 64.
-    toolbar->layout()->setContentsMargins(2, 2, 2, 2);
-    toolbar->setAutoFillBackground(true);  // the pages scroll underneath it
-    for (const int index : preview_button_order)
-        toolbar->addAction(preview_button_icon(index), preview_button_caption(index))->setData(index);
-    connect(toolbar, &QToolBar::actionTriggered, this,
-            [this](QAction *action) { run_toolbar_button(action->data().toInt()); });
-    toolbar->setGeometry(0, 0, width(), toolbar->sizeHint().height());
-    return toolbar;
-}
-
-QStatusBar *PreviewWindow::make_status_line()
-{
-    auto *line = new QStatusBar(this);
-    line->setObjectName(QStringLiteral("状态栏"));
-    line->setAutoFillBackground(true);  // the pages scroll underneath it
-    // The theme's colours, not the dark grey around the pages: its text must be readable.
-    line->setPalette(theme_palette());
-    meaning_status_ = new MeaningStatus(line);
-    line->addPermanentWidget(meaning_status_);
-    connect(meaning_status_, &MeaningStatus::retry_requested, this, &PreviewWindow::retry_meaning_lookups);
-    line->resize(width(), line->sizeHint().height());
-    return line;
-}
-
-void PreviewWindow::place_on_screen(const QRect &available)
-{
-    // Once shown, the window manager's real frame is known.
-    const QRect frame = frameGeometry(), client = geometry();
-    const QMargins margins = frame == client ? assumed_window_frame
-                                             : QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                                                        frame.right() - client.right(), frame.bottom() - client.bottom());
-    setGeometry(window_geometry_on_screen(designed_size, margins, available));
-}
-
-PictureBox *PreviewWindow::make_picture_box(const QString &name)
-{
-    auto *box = new PictureBox(this);
-    box->setObjectName(name);
-    box->hide();
-    return box;
-}
-
-PreviewScrollBar *PreviewWindow::make_scroll_bar(Qt::Orientation orientation, const QString &name)
-{
-    auto *bar = new PreviewScrollBar(orientation, this);
-    bar->setObjectName(name);
-    connect(bar, &PreviewScrollBar::position_changed, this,
-            orientation == Qt::Vertical ? &PreviewWindow::scroll_pages_vertically
-                                        : &PreviewWindow::scroll_pages_horizontally);
-    return bar;
+    main_window->setEnabled(false);
+    // A dialog's window type is what makes window systems (X11's WM_TRANSIENT_FOR) honour the
+    // owner; the buttons of an ordinary window stay.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::WindowModal);
+    winId();  // the native window, to name its owner
+    if (QWindow *owner = main_window->window()->windowHandle())
+        windowHandle()->setTransientParent(owner);
 }
 
 void PreviewWindow::prepare_preview()
@@ -178,37 +106,95 @@ void PreviewWindow::prepare_preview()
         toolbar_->actions().at(1)->setVisible(false);
         toolbar_->actions().at(2)->setVisible(false);
     }
-    picture_box1_->resize(picture_box_start_size);
-    picture_box1_->show();
-    if (has_answer_key())
-        answer_key_box_->show();
-    if (request_.lookup_meanings) {
-        // Until the meanings are laid out, page 2 is its empty background.
-        page2_picture_ = meaning_page_background();
-        picture_box2_->set_picture(page2_picture_);
-        picture_box2_->show();
+    for (QAction *action : toolbar_->actions()) {
+        const int index = action->data().isValid() ? action->data().toInt() : -1;
+        if (index == preview_previous_sheet_button || index == preview_next_sheet_button)
+            action->setVisible(sheets_.size() > 1);
+    }
+    page_box_size_ = picture_box_start_size;
+    show_sheet_state();
+}
+
+void PreviewWindow::show_sheet(size_t sheet)
+{
+    if (sheet >= sheets_.size() || sheet == sheet_)
+        return;
+    sheet_ = sheet;
+    set_sheet_pages();
+    show_sheet_state();
+    vertical_bar_->set_position(1);
+    horizontal_bar_->set_position(1);
+    scroll_pages_vertically();
+    scroll_pages_horizontally();
+}
+
+std::vector<PagePainting> PreviewWindow::sheet_pages(size_t sheet) const
+{
+    return sheet_vector_pages(sheets_.at(sheet));
+}
+
+// The box for the sheet's page `page`: page 1 (and a 笔顺 sheet's further pages), the key, page 2.
+PictureBox *PreviewWindow::box_for_page(size_t page)
+{
+    const SheetRequest &sheet = sheets_[sheet_];
+    const size_t pages = size_t(sheet_page_count(sheet));
+    if (sheet.lookup_meanings && page + 1 == pages)
+        return picture_box2_;
+    if (sheet_kind_has_answer_key(sheet.kind) && page == 1)
+        return answer_key_box_;
+    if (page == 0)
+        return picture_box1_;
+    while (more_first_pages_.size() < page)
+        more_first_pages_.push_back(make_picture_box(QStringLiteral("图片框1_%1").arg(more_first_pages_.size() + 2)));
+    return more_first_pages_[page - 1];
+}
+
+// The boxes take the shown sheet's pages; boxes it does not need are hidden.
+void PreviewWindow::set_sheet_pages()
+{
+    const std::vector<PagePainting> pages = sheet_pages(sheet_);
+    std::vector<PictureBox *> boxes;
+    for (size_t page = 0; page < pages.size(); ++page) {
+        PictureBox *box = box_for_page(page);
+        box->set_page(pages[page]);
+        boxes.push_back(box);
+    }
+    for (PictureBox *box : shown_boxes_)
+        if (std::find(boxes.begin(), boxes.end(), box) == boxes.end())
+            box->hide();
+    shown_boxes_ = std::move(boxes);
+}
+
+// The sheet's boxes shown at their places, the sheet counter and its buttons brought up to date.
+void PreviewWindow::show_sheet_state()
+{
+    for (PictureBox *box : shown_boxes_)
+        box->show();
+    sheet_label_->setText(QStringLiteral("第 %1/%2 张").arg(sheet_ + 1).arg(sheets_.size()));
+    for (QAction *action : toolbar_->actions()) {
+        const int index = action->data().isValid() ? action->data().toInt() : -1;
+        if (index == preview_previous_sheet_button)
+            action->setEnabled(sheet_ > 0);
+        if (index == preview_next_sheet_button)
+            action->setEnabled(sheet_ + 1 < sheets_.size());
     }
     place_picture_boxes();
     update_scroll_ranges();
 }
 
-// Puts the boxes at their base, page 2 below page 1 at the same size, and records the base.
+// Puts the boxes at their base, each page below the one before at page 1's size, and records
+// the bases.
 void PreviewWindow::place_picture_boxes()
 {
-    picture_box1_->move(picture_box_origin);
-    picture_box1_base_ = picture_box_origin;
-    // Each further page goes below the one before, at page 1's size: the answer key, then page 2.
-    QPoint next = picture_box_origin + QPoint(0, picture_box1_->height() + page_gap);
-    if (has_answer_key()) {
-        answer_key_box_base_ = next;
-        answer_key_box_->setGeometry(QRect(answer_key_box_base_, picture_box1_->size()));
-        next += QPoint(0, picture_box1_->height() + page_gap);
+    shown_bases_.clear();
+    QPoint next = picture_box_origin;
+    for (PictureBox *box : shown_boxes_) {
+        shown_bases_.push_back(next);
+        box->setGeometry(QRect(next, page_box_size_));
+        next += QPoint(0, page_box_size_.height() + page_gap);
     }
-    if (request_.lookup_meanings) {
-        picture_box2_base_ = next;
-        picture_box2_->setGeometry(QRect(picture_box2_base_, picture_box1_->size()));
+    if (request_.lookup_meanings)
         place_lookup_progress();
-    }
 }
 
 // Centred near the top of page 2, which shows below page 1 when the window opens.
@@ -220,7 +206,8 @@ void PreviewWindow::place_lookup_progress()
     lookup_progress_->setGeometry(QRect(corner, size));
 }
 
-// The status line takes the bottom edge; the bars lay out in the area above it.
+// The status line takes the bottom edge; the bars lay out in the area above it, the horizontal
+// one ending where the vertical one begins when that shows.
 void PreviewWindow::layout_scroll_bars()
 {
     const int toolbar_height = toolbar_->height();
@@ -228,23 +215,39 @@ void PreviewWindow::layout_scroll_bars()
     status_line_->setGeometry(0, bottom, width(), status_line_->height());
     vertical_bar_->setGeometry(width() - vertical_bar_->width(), toolbar_height, vertical_bar_->width(),
                                bottom - toolbar_height);
-    horizontal_bar_->setGeometry(0, bottom - horizontal_bar_->height(), width() - vertical_bar_->width(),
-                                 horizontal_bar_->height());
+    const int right = vertical_bar_->isVisibleTo(this) ? vertical_bar_->x() : width();
+    horizontal_bar_->setGeometry(0, bottom - horizontal_bar_->height(), right, horizontal_bar_->height());
+}
+
+// Where the pages show: below the toolbar, above the status line, beside the bars that show.
+QRect PreviewWindow::view_rect() const
+{
+    const int right = vertical_bar_->isVisibleTo(this) ? vertical_bar_->x() : width();
+    const int bottom = horizontal_bar_->isVisibleTo(this) ? horizontal_bar_->y() : status_line_->y();
+    return QRect(QPoint(0, toolbar_->height()), QPoint(right - 1, bottom - 1));
 }
 
 // The pages never scroll past the end of the last one: at the limit, its far edge plus the
-// margin meets the edge of the view.
+// margin meets the edge of the view. A bar shows only when its direction has something to
+// scroll; showing one narrows the view, which may make the other needed.
 void PreviewWindow::update_scroll_ranges()
 {
-    const QPoint last_base = request_.lookup_meanings ? picture_box2_base_
-                             : has_answer_key()       ? answer_key_box_base_
-                                                      : picture_box1_base_;
-    const int last_bottom = last_base.y() + picture_box1_->height();
-    const int right = picture_box1_base_.x() + picture_box1_->width();
-    const int view_bottom = horizontal_bar_->y(), view_right = vertical_bar_->x();
-    if (vertical_bar_->set_limit(scroll_limit(last_bottom + page_margin, view_bottom), view_bottom - toolbar_->height()))
+    if (shown_bases_.empty())
+        return;
+    const int last_bottom = shown_bases_.back().y() + page_box_size_.height() + page_margin;
+    const int right_end = shown_bases_.front().x() + page_box_size_.width() + page_margin;
+    const int full_right = width(), full_bottom = status_line_->y();
+    bool vertical = last_bottom > full_bottom, horizontal = right_end > full_right;
+    horizontal = right_end > full_right - (vertical ? vertical_bar_->width() : 0);
+    vertical = last_bottom > full_bottom - (horizontal ? horizontal_bar_->height() : 0);
+    vertical_bar_->setVisible(vertical);
+    horizontal_bar_->setVisible(horizontal);
+    layout_scroll_bars();
+    const QRect view = view_rect();
+    const int view_bottom = view.bottom() + 1, view_right = view.right() + 1;
+    if (vertical_bar_->set_limit(scroll_limit(last_bottom, view_bottom), view_bottom - toolbar_->height()))
         scroll_pages_vertically();
-    if (horizontal_bar_->set_limit(scroll_limit(right + page_margin, view_right), view_right))
+    if (horizontal_bar_->set_limit(scroll_limit(right_end, view_right), view_right))
         scroll_pages_horizontally();
 }
 
@@ -252,53 +255,97 @@ void PreviewWindow::update_scroll_ranges()
 void PreviewWindow::scroll_pages_vertically()
 {
     const int offset = 1 - vertical_bar_->position();
-    picture_box1_->move(picture_box1_->x(), picture_box1_base_.y() + offset);
-    if (has_answer_key())
-        answer_key_box_->move(answer_key_box_->x(), answer_key_box_base_.y() + offset);
-    if (request_.lookup_meanings)
-        picture_box2_->move(picture_box2_->x(), picture_box2_base_.y() + offset);
+    for (size_t i = 0; i < shown_boxes_.size(); ++i)
+        shown_boxes_[i]->move(shown_boxes_[i]->x(), shown_bases_[i].y() + offset);
+    drop_far_pictures();
 }
 
 void PreviewWindow::scroll_pages_horizontally()
 {
     const int offset = 1 - horizontal_bar_->position();
-    picture_box1_->move(picture_box1_base_.x() + offset, picture_box1_->y());
-    if (has_answer_key())
-        answer_key_box_->move(answer_key_box_base_.x() + offset, answer_key_box_->y());
-    if (request_.lookup_meanings)
-        picture_box2_->move(picture_box2_base_.x() + offset, picture_box2_->y());
+    for (size_t i = 0; i < shown_boxes_.size(); ++i)
+        shown_boxes_[i]->move(shown_bases_[i].x() + offset, shown_boxes_[i]->y());
+    drop_far_pictures();
+}
+
+// Pages more than a view's height away let go of their pictures; they are painted again when
+// they come back. Memory then stays bounded by the pages near the view.
+void PreviewWindow::drop_far_pictures()
+{
+    const QRect view = view_rect();
+    const QRect near = view.adjusted(-view.width(), -view.height(), view.width(), view.height());
+    for (PictureBox *box : shown_boxes_)
+        if (!box->geometry().intersects(near))
+            box->drop_cache();
 }
 
 // Sizes are truncated at every step and have no limit. The scroll bars stay where they are, so
 // the boxes stand at their base until the next scroll.
 void PreviewWindow::zoom(bool enlarge)
 {
-    const QSize size = picture_box1_->size();
-    picture_box1_->resize(enlarge ? QSize(int(size.width() * zoom_factor), int(size.height() * zoom_factor))
-                                  : QSize(int(size.width() / zoom_factor), int(size.height() / zoom_factor)));
+    const QSize size = page_box_size_;
+    page_box_size_ = enlarge ? QSize(int(size.width() * zoom_factor), int(size.height() * zoom_factor))
+                             : QSize(int(size.width() / zoom_factor), int(size.height() / zoom_factor));
     place_picture_boxes();
     update_scroll_ranges();
 }
 
-// The page as wide as the view leaves room for, with the margin on both sides; like a zoom.
+void PreviewWindow::set_fit_mode(FitMode mode)
+{
+    fit_mode_ = mode;
+    for (auto *menu : findChildren<QMenu *>(QStringLiteral("菜单_适合窗口")))
+        for (QAction *choice : menu->actions())
+            choice->setChecked((choice->text() == QStringLiteral("整页")) == (mode == FitMode::whole_page));
+    fit_to_window();
+}
+
+// The whole page in the view, or the page as wide as the view, with the margin around it; like
+// a zoom. A vertical bar takes room when the pages will scroll.
 void PreviewWindow::fit_to_window()
 {
-    picture_box1_->resize(page_size_for_width(std::max(1, vertical_bar_->x() - 2 * page_margin)));
+    const int room_below = status_line_->y() - picture_box_origin.y() - page_margin;
+    const int full_width = width() - 2 * page_margin;
+    QSize size;
+    if (fit_mode_ == FitMode::whole_page) {
+        const bool scrolls = shown_boxes_.size() > 1;
+        const int width_room = full_width - (scrolls ? vertical_bar_->width() : 0);
+        size = page_size_for_width(std::max(1, std::min(width_room, int(qint64(room_below) * page_width / page_height))));
+    } else {
+        size = page_size_for_width(std::max(1, full_width));
+        const int bottom = picture_box_origin.y() + int(shown_boxes_.size()) * (size.height() + page_gap) - page_gap;
+        if (bottom + page_margin > status_line_->y())
+            size = page_size_for_width(std::max(1, full_width - vertical_bar_->width()));
+    }
+    page_box_size_ = size;
     place_picture_boxes();
     update_scroll_ranges();
+}
+
+// Home: the first sheet's top; End: the last sheet's end.
+void PreviewWindow::go_to_end(bool last)
+{
+    show_sheet(last ? sheets_.size() - 1 : 0);
+    vertical_bar_->set_position(last ? vertical_bar_->maximum() : 1);
+    scroll_pages_vertically();
 }
 
 void PreviewWindow::run_toolbar_button(int index)
 {
     switch (index) {
-    case 0: print(page1_with_key(), false); break;
-    case 1: print({page2_picture_}, true); break;
-    case 2: print(both_pages(), request_.lookup_meanings); break;
-    case 3: export_pdf(); break;
+    case 0:
+    case 1:
+    case 2: print(index); break;
+    case 3: export_pdf(false); break;
     case 4: zoom(false); break;
     case 5: zoom(true); break;
     case 6: close(); break;
     case preview_fit_button: fit_to_window(); break;
+    case preview_save_as_button: export_pdf(true); break;
+    case preview_previous_sheet_button:
+        if (sheet_ > 0)
+            show_sheet(sheet_ - 1);
+        break;
+    case preview_next_sheet_button: show_sheet(sheet_ + 1); break;
     default: break;
     }
 }
@@ -346,130 +393,6 @@ void PreviewWindow::moveEvent(QMoveEvent *event)
 {
     layout_scroll_bars();
     QWidget::moveEvent(event);
-}
-
-QString PreviewWindow::preview_caption() const
-{
-    if (request_.print_words.size() > copybook_word_limit)
-        return QStringLiteral("打印预览  --  只生成前20个字词！");
-    if (request_.kind == SheetKind::strokes && stroke_order_page_count(copybook_input(false)) > 1)
-        return QStringLiteral("打印预览  --  笔顺只生成第1页！");
-    return QStringLiteral("打印预览");
-}
-
-CopybookInput PreviewWindow::copybook_input(bool answer_key) const
-{
-    CopybookInput input{request_.print_words, request_.tracing, request_.show_pinyin};
-    input.kind = request_.kind;
-    input.answer_key = answer_key;
-    input.tracing_copies = request_.tracing_copies;
-    input.hollow = request_.hollow;
-    input.count_cells = request_.count_cells;
-    input.pinyin_per_character = request_.pinyin_per_character;
-    return input;
-}
-
-// Page 1 and, for the kinds that have one, its answer key: the two belong together.
-std::vector<QImage> PreviewWindow::page1_with_key() const
-{
-    std::vector<QImage> pages{page1_picture_};
-    if (has_answer_key())
-        pages.push_back(answer_key_picture_);
-    return pages;
-}
-
-void PreviewWindow::start_composition()
-{
-    composer_.start(copybook_input(false), this, [this](ComposedPage page) { show_composed_page(std::move(page)); });
-    if (has_answer_key()) {
-        key_composer_.start(copybook_input(true), this, [this](ComposedPage page) {
-            answer_key_picture_ = std::move(page.picture);
-            answer_key_box_->set_picture(answer_key_picture_);
-        });
-    }
-    if (request_.lookup_meanings)
-        start_meaning_lookups();
-}
-
-void PreviewWindow::start_meaning_lookups()
-{
-    const MeaningOptions options = session_.meanings ? *session_.meanings : MeaningOptions{};
-    std::vector<std::string> words = page_words(request_.print_words);
-    show_lookup_progress(0, int(words.size()));
-    meaning_composer_.start(
-        std::move(words), options, this, [this](int done, int total) { show_lookup_progress(done, total); },
-        [this](ComposedMeaningPage page) { show_meaning_page(std::move(page)); });
-}
-
-// Only the words whose lookup failed are asked again; page 2 is composed anew when they are done.
-void PreviewWindow::retry_meaning_lookups()
-{
-    if (meanings_pending() || meaning_answers_.empty())
-        return;
-    const MeaningOptions options = session_.meanings ? *session_.meanings : MeaningOptions{};
-    const auto again = std::count_if(meaning_answers_.begin(), meaning_answers_.end(),
-                                     [](const MeaningAnswer &a) { return !a.found && worth_retrying(a.outcome); });
-    meaning_status_->show_progress(0, int(again));
-    meaning_composer_.retry(
-        page_words(request_.print_words), meaning_answers_, options, this,
-        [this](int done, int total) { meaning_status_->show_progress(done, total); },
-        [this](ComposedMeaningPage page) { show_meaning_page(std::move(page)); });
-}
-
-void PreviewWindow::show_composed_page(ComposedPage page)
-{
-    page1_picture_ = std::move(page.picture);
-    picture_box1_->set_picture(page1_picture_);
-    Q_EMIT page1_shown();
-}
-
-void PreviewWindow::show_lookup_progress(int done, int total)
-{
-    if (!meanings_pending() && done > 0)
-        return;  // a late report after the page came
-    lookup_progress_->setText(QStringLiteral("正在查询字词意思… %1/%2").arg(done).arg(total));
-    place_lookup_progress();
-    lookup_progress_->show();
-    meaning_status_->show_progress(done, total);
-}
-
-// Page 2 is shown; how many words have no meaning and why goes on the status line.
-void PreviewWindow::show_meaning_page(ComposedMeaningPage page)
-{
-    lookup_progress_->hide();
-    page2_picture_ = std::move(page.picture);
-    picture_box2_->set_picture(page2_picture_);
-    meaning_status_->show_result(lookup_summary(page.answers), some_worth_retrying(page.answers));
-    meaning_answers_ = std::move(page.answers);
-    Q_EMIT page2_shown();
-}
-
-std::vector<QImage> PreviewWindow::both_pages() const
-{
-    std::vector<QImage> pages = page1_with_key();
-    if (request_.lookup_meanings)
-        pages.push_back(page2_picture_);
-    return pages;
-}
-
-void PreviewWindow::print(const std::vector<QImage> &pages, bool with_page2)
-{
-    if (!session_.output)
-        return;
-    if (composing() || (with_page2 && meanings_pending()))
-        session_.output->report_pages_not_ready();
-    else
-        session_.output->print_pages(pages, this);
-}
-
-void PreviewWindow::export_pdf()
-{
-    if (!session_.output)
-        return;
-    if (composing() || meanings_pending())
-        session_.output->report_pages_not_ready();
-    else
-        session_.output->export_pdf(both_pages(), request_.export_name);
 }
 
 }  // namespace hemo

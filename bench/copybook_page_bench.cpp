@@ -1,12 +1,12 @@
-// Figures of page 1: composing a full copybook page, and the smooth-scaled picture the preview
-// shows of it. Run with --save-pages=DIR to also write the page and its preview picture as PNG.
+// Figures of page 1: composing a full copybook page, and the picture the preview paints of it at
+// its box's size. Run with --save-pages=DIR to also write the page and its preview picture as PNG.
 
-#include "app/picture_box.h"
 #include "copybook/copybook_anchors.h"
 #include "copybook/copybook_page.h"
 #include "copybook/glyph_stamps.h"
 #include "support/text/codec.h"
 #include "copybook/fonts.h"
+#include "output/page_image.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -74,12 +74,18 @@ void page_characters(benchmark::State &state)
 }
 BENCHMARK(page_characters)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+QImage preview_of_page(QSize box)
+{
+    const hemo::CopybookInput input = full_page();
+    return hemo::render_page_area([&input](QPainter &painter) { hemo::paint_copybook_vector_page(painter, input); },
+                                  box, QRect(QPoint(), box), 1.0);
+}
+
 void preview_picture(benchmark::State &state)
 {
-    const QImage page = hemo::compose_copybook_page(full_page()).picture;
     const QSize box(int(state.range(0)), int(state.range(1)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(hemo::scaled_page_picture(page, box));
+        benchmark::DoNotOptimize(preview_of_page(box));
 }
 BENCHMARK(preview_picture)->Args({964, 682})->Args({1387, 981})->Unit(benchmark::kMillisecond)
     ->Repetitions(15)->ReportAggregatesOnly(true);
@@ -89,7 +95,7 @@ void save_pages(const QString &folder)
     QDir().mkpath(folder);
     const QImage page = hemo::compose_copybook_page(full_page()).picture;
     page.save(folder + QStringLiteral("/copybook_page.png"));
-    hemo::scaled_page_picture(page, QSize(964, 682)).save(folder + QStringLiteral("/copybook_preview.png"));
+    preview_of_page(QSize(964, 682)).save(folder + QStringLiteral("/copybook_preview.png"));
 }
 
 }  // namespace

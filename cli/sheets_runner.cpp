@@ -6,6 +6,7 @@
 #include "config/folders.h"
 #include "copybook/copybook_page.h"
 #include "copybook/sheet_pages.h"
+#include "copybook/sheet_requests.h"
 #include "copybook/stroke_order_page.h"
 #include "copybook/unprintable_characters.h"
 #include "meaning/meaning_page.h"
@@ -177,19 +178,13 @@ private:
 
 std::vector<SheetRequest> sheet_requests(const SheetsWords &words, const SheetsOptions &options)
 {
-    std::vector<SheetRequest> sheets;
-    for (auto &sheet_words : split_into_sheets(words.words, copybook_word_limit)) {
-        SheetRequest request{std::move(sheet_words), options.tracing, options.show_pinyin, options.lookup_meanings};
-        request.kind = options.kind;
-        request.tracing_copies = options.tracing_copies;
-        request.hollow = options.hollow;
-        request.count_cells = options.count_cells;
-        request.pinyin_per_character = options.pinyin_per_character;
-        // The dictation paper numbers on across sheets, as the dictation reads the words.
-        request.first_number = sheets.size() * copybook_word_limit + 1;
-        sheets.push_back(std::move(request));
-    }
-    return sheets;
+    SheetRequest each{{}, options.tracing, options.show_pinyin, options.lookup_meanings};
+    each.kind = options.kind;
+    each.tracing_copies = options.tracing_copies;
+    each.hollow = options.hollow;
+    each.count_cells = options.count_cells;
+    each.pinyin_per_character = options.pinyin_per_character;
+    return hemo::sheet_requests(words.words, each);
 }
 
 // Looks up every sheet's meanings (cache first, then the service) before any sheet is composed,

@@ -164,14 +164,4 @@ std::optional<SheetsWords> read_sheets_words_reporting(const QString &text, cons
     return std::move(read.words);
 }
 
-std::vector<std::vector<std::string>> split_into_sheets(const std::vector<std::string> &words, size_t per_sheet)
-{
-    std::vector<std::vector<std::string>> sheets;
-    for (size_t first = 0; first < words.size(); first += per_sheet) {
-        const size_t last = std::min(words.size(), first + per_sheet);
-        sheets.emplace_back(words.begin() + std::ptrdiff_t(first), words.begin() + std::ptrdiff_t(last));
-    }
-    return sheets;
-}
-
 }  // namespace hemo

@@ -45,7 +45,4 @@ void print_reading_warnings(const SheetsWords &words, QTextStream &errors);
 std::optional<SheetsWords> read_sheets_words_reporting(const QString &text, const QString &file,
                                                        QTextStream &errors);
 
-// The words in runs of at most `per_sheet`, one run per sheet.
-std::vector<std::vector<std::string>> split_into_sheets(const std::vector<std::string> &words, size_t per_sheet);
-
 }  // namespace hemo

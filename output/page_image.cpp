@@ -21,3 +21,20 @@ QImage render_page(const PagePainting &painting, int dpi)
 }
 
 }  // namespace hemo
+
+namespace hemo {
+
+QImage render_page_area(const PagePainting &painting, QSize page_size, QRect area, qreal device_pixel_ratio)
+{
+    QImage image(area.size() * device_pixel_ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(device_pixel_ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(-area.topLeft());
+    painter.scale(qreal(page_size.width()) / page_width, qreal(page_size.height()) / page_height);
+    painting(painter);
+    return image;
+}
+
+}  // namespace hemo

@@ -6,6 +6,7 @@
 #include "app/preview_window.h"
 #include "copybook/page_backgrounds.h"
 #include "copybook/print_request.h"
+#include "output/page_image.h"
 #include "meaning/meaning_source.h"
 
 #include "common/fake_dictionary.h"
@@ -49,6 +50,12 @@ bool has_ink(const QImage &page, const QRect &area)
             if (qGray(page.pixel(x, y)) < 100)
                 return true;
     return false;
+}
+
+// The first sheet's page 2 as the preview paints it now, at 300 dpi.
+QImage page2_picture(const PreviewWindow &window)
+{
+    return render_page(window.sheet_pages(0).back(), page_dpi);
 }
 
 // A preview whose meanings come from a loopback dictionary, with no cache, printing into a PDF.
@@ -104,9 +111,10 @@ TEST_F(MeaningPreview, PageTwoIsFilledInRowOrderAndFailuresAreCounted)
 {
     dictionary_.answer("字3", {"500 Internal Server Error", "", {}});
     const auto window = open(11);
-    ASSERT_TRUE(wait_until([&] { return !window->composing() && !window->meanings_pending(); }));
-    const QImage page2 = window->page2_picture();
-    EXPECT_TRUE(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->picture() == page2);
+    ASSERT_TRUE(wait_until([&] { return !window->meanings_pending(); }));
+    const QImage page2 = page2_picture(*window);
+    EXPECT_TRUE(render_page(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->page(), 60) ==
+                render_page(window->sheet_pages(0).back(), 60));
     EXPECT_TRUE(has_ink(page2, QRect(80, 80, 300, 40))) << "word 1 at the top left";
     EXPECT_TRUE(has_ink(page2, QRect(1796, 80, 300, 40))) << "word 11 at the top of the right half";
     EXPECT_FALSE(has_ink(page2, QRect(1796, 80 + 3 * 40, 1640, 2340 - 3 * 40))) << "nothing below word 11";
@@ -126,9 +134,9 @@ TEST_F(MeaningPreview, PageOneDoesNotWaitAndPageTwoOutputDoes)
 {
     dictionary_.delay_all(30s);
     const auto window = open(20);
-    ASSERT_TRUE(wait_until([&] { return !window->composing(); }));
     EXPECT_TRUE(window->meanings_pending());
-    EXPECT_TRUE(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->picture() == meaning_page_background());
+    EXPECT_TRUE(render_page(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->page(), 60) ==
+                render_page(paint_meaning_page_background, 60));
     EXPECT_TRUE(progress(*window)->isVisible());
     EXPECT_EQ(progress(*window)->text(), QStringLiteral("正在查询字词意思… 0/20"));
     // The status line shows it too, where the user looks.
@@ -147,6 +155,22 @@ TEST_F(MeaningPreview, PageOneDoesNotWaitAndPageTwoOutputDoes)
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+// Every sheet's page 2 gets the meanings of its own words.
+TEST_F(MeaningPreview, EverySheetsPageTwoHoldsItsWords)
+{
+    const auto window = open(25);
+    ASSERT_TRUE(wait_until([&] { return !window->meanings_pending(); }));
+    EXPECT_EQ(dictionary_.requests().size(), 25u) << "all words are looked up";
+    ASSERT_EQ(window->sheet_count(), 2u);
+    const QImage second = render_page(window->sheet_pages(1).back(), page_dpi);
+    EXPECT_TRUE(has_ink(second, QRect(80, 80, 300, 40))) << "word 21 at the top left";
+    EXPECT_FALSE(has_ink(second, QRect(1796, 80, 1640, 2340))) << "five words only: nothing on the right";
+    EXPECT_TRUE(has_ink(page2_picture(*window), QRect(1796, 80, 300, 40))) << "word 11 on sheet 1";
+    window->show_sheet(1);
+    EXPECT_TRUE(render_page(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->page(), 60) ==
+                render_page(window->sheet_pages(1).back(), 60));
+}
+
 TEST_F(MeaningPreview, ProgressCountsTheFinishedLookups)
 {
     for (int i = 1; i <= 3; ++i)
@@ -163,7 +187,7 @@ TEST_F(MeaningPreview, ClosingWhileLookupsStallCancelsThemAndLeavesNoThread)
     // One whole opening first, so that threads Qt starts once for good are already there.
     {
         const auto warm_up = open(2);
-        ASSERT_TRUE(wait_until([&] { return !warm_up->composing() && !warm_up->meanings_pending(); }));
+        ASSERT_TRUE(wait_until([&] { return !warm_up->meanings_pending(); }));
     }
     QCoreApplication::processEvents();
     const int before = thread_count();
@@ -215,9 +239,9 @@ TEST_F(MeaningPreview, FailuresGiveOfflineEntriesTheReasonAndARetry)
         options_.service.base_url = c.down ? closed : slow.base_url();
         options_.deadline_ms = 500;
         const auto window = open(3);
-        ASSERT_TRUE(wait_until([&] { return !window->composing() && !window->meanings_pending(); }));
+        ASSERT_TRUE(wait_until([&] { return !window->meanings_pending(); }));
         EXPECT_EQ(window->meaning_status()->summary(), QString::fromUtf8(c.summary));
-        EXPECT_TRUE(has_ink(window->page2_picture(), QRect(80, 80, 600, 120))) << "offline entries on page 2";
+        EXPECT_TRUE(has_ink(page2_picture(*window), QRect(80, 80, 600, 120))) << "offline entries on page 2";
         const auto *retry = window->findChild<QPushButton *>(QStringLiteral("按钮_重新查询"));
         ASSERT_TRUE(retry);
         EXPECT_TRUE(retry->isVisible());
@@ -232,8 +256,8 @@ TEST_F(MeaningPreview, RetryAsksOnlyTheFailedWordsAndRecomposesPageTwo)
     const std::string second = codec::gbk_to_utf8(codec::qstring_to_gbk(QStringLiteral("字2")));
     dictionary_.answer(second, {"500 Internal Server Error", "", {}});
     const auto window = open(3);
-    ASSERT_TRUE(wait_until([&] { return !window->composing() && !window->meanings_pending(); }));
-    const QImage before = window->page2_picture();
+    ASSERT_TRUE(wait_until([&] { return !window->meanings_pending(); }));
+    const QImage before = page2_picture(*window);
     EXPECT_EQ(dictionary_.requests().size(), 3u);
 
     dictionary_.answer(second, {"200 OK", data_block_page("zì", {"d"}), {}});
@@ -245,6 +269,7 @@ TEST_F(MeaningPreview, RetryAsksOnlyTheFailedWordsAndRecomposesPageTwo)
     EXPECT_EQ(std::vector<std::string>(asked.begin() + 3, asked.end()), std::vector<std::string>{second});
     EXPECT_TRUE(window->meaning_status()->summary().isEmpty());
     EXPECT_FALSE(window->findChild<QPushButton *>(QStringLiteral("按钮_重新查询"))->isVisible());
-    EXPECT_FALSE(window->page2_picture() == before);
-    EXPECT_TRUE(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->picture() == window->page2_picture());
+    EXPECT_FALSE(page2_picture(*window) == before);
+    EXPECT_TRUE(render_page(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->page(), 60) ==
+                render_page(window->sheet_pages(0).back(), 60));
 }

@@ -4,9 +4,20 @@
 #include "app/preview_session.h"
 #include "app/preview_window.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/copybook_page.h"
+#include "copybook/fonts.h"
+#include "copybook/sheet_requests.h"
+#include "copybook/stroke_order_page.h"
+#include "output/page_image.h"
 #include "support/text/codec.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -25,11 +36,7 @@
 #include <functional>
 #include <memory>
 
-// Qt lets a class of this one name mark an event as spontaneous (its own test library does so).
-class QSpontaneKeyEvent {
-public:
-    static void setSpontaneous(QEvent *event) { event->setSpontaneous(); }
-};
+// QSpontaneKeyEvent (from QtTest) marks an event as coming from the window system.
 
 namespace {
 
@@ -87,8 +94,12 @@ struct OpenWindow {
     {
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->place_on_screen(large_screen);  // room for the designed size, whatever the test screen is
+        bool painted = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(window.get(), &hemo::PreviewWindow::page1_shown, [&painted] { painted = true; });
         window->show();
-        EXPECT_TRUE(wait_until([this] { return !window->composing(); }));
+        EXPECT_TRUE(wait_until([&painted] { return painted; }));
+        QObject::disconnect(connection);
     }
     hemo::PreviewWindow &operator*() { return *window; }
     hemo::PreviewWindow *operator->() { return window.get(); }
@@ -101,7 +112,8 @@ TEST(PreviewWindow, OpensWithItsTitleSizeAndColour)
     EXPECT_EQ(window->size(), QSize(1055, 910));
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(96, 96, 96));
     for (QAction *action : child<QToolBar>(*window, u"工具条")->actions())
-        EXPECT_FALSE(action->icon().pixmap(32, 32).isNull()) << action->text().toStdString();
+        if (action->data().isValid())  // a button, not the sheet counter
+            EXPECT_FALSE(action->icon().pixmap(32, 32).isNull()) << action->text().toStdString();
     EXPECT_EQ(child<QToolBar>(*window, u"工具条")->iconSize(), QSize(32, 32));
 }
 
@@ -113,8 +125,10 @@ TEST(PreviewWindow, ButtonsAndPictureBoxesFollowTheDoubleSidedOption)
         for (QAction *action : child<QToolBar>(*single, u"工具条")->actions())
             if (action->isVisible())
                 shown << action->text();
-        EXPECT_EQ(shown, (QStringList{QStringLiteral("打印第一页"), QStringLiteral("导出PDF"), QStringLiteral("缩小"),
-                                      QStringLiteral("放大"), QStringLiteral("适合窗口"), QStringLiteral("关闭")}));
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("打印第一页"), QStringLiteral("导出PDF"), QStringLiteral("另存为…"),
+                                      QStringLiteral("缩小"), QStringLiteral("放大"), QStringLiteral("适合窗口"),
+                                      QStringLiteral("关闭")}))
+            << "one sheet: no buttons to step between sheets";
         EXPECT_TRUE(child<hemo::PictureBox>(*single, u"图片框1")->isVisible());
         EXPECT_FALSE(child<hemo::PictureBox>(*single, u"图片框2")->isVisible());
         EXPECT_FALSE(single->meanings_pending()) << "no meaning page to finish";
@@ -128,11 +142,14 @@ TEST(PreviewWindow, ButtonsAndPictureBoxesFollowTheDoubleSidedOption)
     session.meanings = &meanings;
     OpenWindow both(request(true), nullptr, &session);
     for (QAction *action : child<QToolBar>(*both, u"工具条")->actions())
-        EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
+        if (action->data().isValid() && action->data().toInt() < 9)  // all but the sheet buttons
+            EXPECT_TRUE(action->isVisible()) << action->text().toStdString();
     EXPECT_EQ(child<hemo::PictureBox>(*both, u"图片框1")->geometry(), QRect(16, 64, 964, 682));
     EXPECT_EQ(child<hemo::PictureBox>(*both, u"图片框2")->geometry(), QRect(16, 776, 964, 682));
     EXPECT_TRUE(child<hemo::PictureBox>(*both, u"图片框2")->isVisible());
-    EXPECT_TRUE(child<hemo::PictureBox>(*both, u"图片框2")->picture() == hemo::meaning_page_background());
+    EXPECT_TRUE(hemo::render_page(child<hemo::PictureBox>(*both, u"图片框2")->page(), 60) ==
+                hemo::render_page(hemo::paint_meaning_page_background, 60))
+        << "until the meanings come, page 2 is its empty frames";
     EXPECT_TRUE(both->meanings_pending());
 }
 
@@ -228,25 +245,40 @@ TEST(PreviewWindow, HorizontalBarMovesThePagesSideways)
     EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框2")->pos(), QPoint(16 - 50, 64 + 981 + 30));
 }
 
-TEST(PreviewWindow, ScrollBarsFollowTheWindowEdges)
+TEST(PreviewWindow, ScrollBarsFollowTheWindowEdgesAndShowOnlyWhenThePagesScroll)
 {
     OpenWindow window(request(false));
     auto *vertical = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条");
     auto *horizontal = child<hemo::PreviewScrollBar>(*window, u"横向滚动条");
     auto *status = window->status_line();
     const int toolbar_height = child<QToolBar>(*window, u"工具条")->height();
-    for (QSize size : {QSize(1055, 910), QSize(700, 500), QSize(1400, 1000)}) {
-        window->resize(size);
+    struct Case {
+        QSize size;
+        bool scrolls;  // a single 964 x 682 page at 16, 64
+    };
+    for (const Case c : {Case{{1055, 910}, false}, Case{{700, 500}, true}, Case{{1400, 1000}, false}}) {
+        window->resize(c.size);
         QCoreApplication::processEvents();
         // The status line takes the bottom edge; the bars lay out above it.
-        EXPECT_EQ(status->geometry(), QRect(0, size.height() - status->height(), size.width(), status->height()));
+        EXPECT_EQ(status->geometry(), QRect(0, c.size.height() - status->height(), c.size.width(), status->height()));
         const int bottom = status->y();
-        EXPECT_EQ(vertical->geometry(),
-                  QRect(size.width() - vertical->width(), toolbar_height, vertical->width(), bottom - toolbar_height));
-        EXPECT_EQ(horizontal->geometry(),
-                  QRect(0, bottom - horizontal->height(), size.width() - vertical->width(), horizontal->height()));
+        EXPECT_EQ(vertical->isVisible(), c.scrolls) << "no empty scroll bar";
+        EXPECT_EQ(horizontal->isVisible(), c.scrolls) << "no empty scroll bar";
+        if (c.scrolls) {
+            EXPECT_EQ(vertical->geometry(), QRect(c.size.width() - vertical->width(), toolbar_height, vertical->width(),
+                                                  bottom - toolbar_height));
+            EXPECT_EQ(horizontal->geometry(),
+                      QRect(0, bottom - horizontal->height(), c.size.width() - vertical->width(), horizontal->height()));
+        }
     }
     EXPECT_LE(toolbar_height, 64) << "the toolbar leaves the first picture box uncovered";
+
+    // Wide enough for the page but too low for it: only the vertical bar, the other edge free.
+    window->resize(1055, 600);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vertical->isVisible());
+    EXPECT_FALSE(horizontal->isVisible());
+    EXPECT_EQ(vertical->geometry().bottom() + 1, status->y());
 }
 
 TEST(PreviewWindow, ScrollingStopsAtTheEndOfTheLastPage)
@@ -257,11 +289,13 @@ TEST(PreviewWindow, ScrollingStopsAtTheEndOfTheLastPage)
     auto *box1 = child<hemo::PictureBox>(*window, u"图片框1");
     auto *box2 = child<hemo::PictureBox>(*window, u"图片框2");
     const auto last_page_end = [&] { return box2->geometry().bottom() + 1 + 16; };  // with its margin
+    // The page fits sideways: no horizontal bar, the view ends at the status line.
+    const auto view_end = [&] { return view_bottom->isVisible() ? view_bottom->y() : window->status_line()->y(); };
 
     for (int i = 0; i < 60; ++i)
         turn_wheel(*window, -120);
     EXPECT_EQ(bar->position(), bar->maximum());
-    EXPECT_EQ(last_page_end(), view_bottom->y()) << "the wheel stops where page 2 ends";
+    EXPECT_EQ(last_page_end(), view_end()) << "the wheel stops where page 2 ends";
     int notches_back = 0;
     for (; box1->y() < 64 && notches_back < 100; ++notches_back)
         turn_wheel(*window, 120);
@@ -271,13 +305,13 @@ TEST(PreviewWindow, ScrollingStopsAtTheEndOfTheLastPage)
 
     // The bar's range ends at the same place.
     bar->setValue(bar->maximum());
-    EXPECT_EQ(last_page_end(), view_bottom->y());
+    EXPECT_EQ(last_page_end(), view_end());
     // Smaller pages, or a larger window, take a position beyond the new end back to it.
     button(*window, u"缩小")->trigger();
     EXPECT_LE(bar->position(), bar->maximum());
     bar->setValue(bar->maximum());
     window->resize(1055, 1200);
-    EXPECT_GE(view_bottom->y(), last_page_end());
+    EXPECT_GE(view_end(), last_page_end());
     EXPECT_EQ(bar->position(), bar->maximum());
 
     // A single page that fits does not scroll at all.
@@ -286,18 +320,46 @@ TEST(PreviewWindow, ScrollingStopsAtTheEndOfTheLastPage)
     EXPECT_EQ(child<hemo::PictureBox>(*single, u"图片框1")->y(), 64);
 }
 
-TEST(PreviewWindow, FitToWindowScalesThePageToTheWidth)
+TEST(PreviewWindow, FitToWindowShowsTheWholePageOrFillsTheWidth)
 {
     OpenWindow window(request(true));
     button(*window, u"放大")->trigger();
-    for (const QSize size : {QSize(1055, 910), QSize(700, 600)}) {
+    auto *box1 = child<hemo::PictureBox>(*window, u"图片框1");
+    auto *vertical = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条");
+    auto *horizontal = child<hemo::PreviewScrollBar>(*window, u"横向滚动条");
+    EXPECT_EQ(window->fit_mode(), hemo::FitMode::whole_page);
+    for (const QSize size : {QSize(1055, 910), QSize(700, 600), QSize(1300, 500)}) {
         window->resize(size);
-        button(*window, u"适合窗口")->trigger();
-        const int width = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条")->x() - 2 * 16;
-        EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框1")->geometry(), QRect(16, 64, width, width * 2480 / 3508));
+        button(*window, u"适合窗口")->trigger();  // 整页, the default
+        // The whole page between the toolbar's line and the status line, with its margin.
+        EXPECT_LE(box1->geometry().bottom() + 1 + 16, window->status_line()->y()) << size.width();
+        EXPECT_LE(box1->geometry().right() + 1 + 16, vertical->x()) << size.width();
+        EXPECT_EQ(box1->height(), box1->width() * 2480 / 3508);
+        EXPECT_FALSE(horizontal->isVisible()) << "nothing to the side";
+        EXPECT_TRUE(vertical->isVisible()) << "page 2 is below";
+
+        // 适合宽度, chosen from the button's menu.
+        auto *fit = qobject_cast<QToolButton *>(
+            child<QToolBar>(*window, u"工具条")->widgetForAction(button(*window, u"适合窗口")));
+        ASSERT_NE(fit, nullptr);
+        ASSERT_NE(fit->menu(), nullptr);
+        for (QAction *choice : fit->menu()->actions())
+            if (choice->text() == QStringLiteral("适合宽度"))
+                choice->trigger();
+        EXPECT_EQ(window->fit_mode(), hemo::FitMode::width);
+        const int width = vertical->x() - 2 * 16;
+        EXPECT_EQ(box1->geometry(), QRect(16, 64, width, width * 2480 / 3508));
         EXPECT_EQ(child<hemo::PictureBox>(*window, u"图片框2")->size(), QSize(width, width * 2480 / 3508));
-        EXPECT_EQ(child<hemo::PreviewScrollBar>(*window, u"横向滚动条")->maximum(), 1) << "nothing left to the side";
+        EXPECT_FALSE(horizontal->isVisible()) << "nothing left to the side";
+        window->set_fit_mode(hemo::FitMode::whole_page);
     }
+
+    // One page that fits whole: no bar at all.
+    OpenWindow single(request(false));
+    single->resize(800, 500);
+    button(*single, u"适合窗口")->trigger();
+    EXPECT_FALSE(child<hemo::PreviewScrollBar>(*single, u"纵向滚动条")->isVisible());
+    EXPECT_FALSE(child<hemo::PreviewScrollBar>(*single, u"横向滚动条")->isVisible());
 }
 
 TEST(PreviewWindow, OpensInsideASmallScreenCentred)
@@ -336,39 +398,6 @@ TEST(PreviewWindow, OpensInsideASmallScreenCentred)
     }
 }
 
-TEST(PreviewWindow, StatusLineTellsHowManyWordsWereLeftOut)
-{
-    EXPECT_TRUE(OpenWindow(request(false, 20))->status_line()->currentMessage().isEmpty());
-    const QString said = OpenWindow(request(false, 23))->status_line()->currentMessage();
-    EXPECT_TRUE(said.contains(QStringLiteral("另有3个字词没有生成"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("hemo-sheets"))) << said.toStdString();
-}
-
-TEST(PreviewWindow, ShowsTheComposedPageSmoothlyScaled)
-{
-    OpenWindow window(request(false));
-    const QImage &page = window->page1_picture();
-    EXPECT_EQ(page.size(), QSize(3508, 2480));
-    EXPECT_TRUE(page == hemo::compose_copybook_page({request(false).print_words, true, true}).picture);
-    const QImage shown = child<hemo::PictureBox>(*window, u"图片框1")->grab().toImage();
-    EXPECT_TRUE(shown.convertToFormat(QImage::Format_RGB32) == hemo::scaled_page_picture(page, QSize(964, 682)));
-    // Area averaging keeps the page's overall tone, thin grid lines included.
-    const auto mean_grey = [](const QImage &image) {
-        double sum = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                sum += qGray(image.pixel(x, y));
-        return sum / (double(image.width()) * image.height());
-    };
-    EXPECT_NEAR(mean_grey(shown), mean_grey(page), 1.0);
-}
-
-TEST(PreviewWindow, CaptionTellsWhenWordsWereDropped)
-{
-    EXPECT_EQ(OpenWindow(request(false, 20))->windowTitle(), QStringLiteral("打印预览"));
-    EXPECT_EQ(OpenWindow(request(false, 21))->windowTitle(), QStringLiteral("打印预览  --  只生成前20个字词！"));
-}
-
 TEST(PreviewWindow, ClosingEnablesAndActivatesTheMainWindow)
 {
     for (bool by_button : {true, false}) {
@@ -403,6 +432,198 @@ TEST(PreviewWindow, ClosingWhileComposingIsSafe)
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }
+}
+
+// Every 20 words make one sheet; the preview steps through them, each with its own pages.
+TEST(PreviewWindow, FortyFiveWordsMakeThreeSheetsShownOneAfterAnother)
+{
+    OpenWindow window(request(true, 45));
+    EXPECT_EQ(window->sheet_count(), 3u);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("打印预览")) << "no words are left out";
+    EXPECT_TRUE(window->status_line()->currentMessage().isEmpty());
+    auto *label = child<QLabel>(*window, u"标签_张数");
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), QStringLiteral("第 1/3 张"));
+    EXPECT_FALSE(button(*window, u"上一张")->isEnabled());
+
+    const std::vector<hemo::SheetRequest> sheets =
+        hemo::sheet_requests(request(true, 45).print_words, hemo::sheet_options(request(true, 45)));
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[2].words.size(), 5u);
+    const auto same_page = [](const hemo::PagePainting &a, const hemo::PagePainting &b) {
+        return hemo::render_page(a, 40) == hemo::render_page(b, 40);
+    };
+    button(*window, u"下一张")->trigger();
+    button(*window, u"下一张")->trigger();
+    EXPECT_EQ(window->current_sheet(), 2u);
+    EXPECT_EQ(label->text(), QStringLiteral("第 3/3 张"));
+    EXPECT_FALSE(button(*window, u"下一张")->isEnabled());
+    EXPECT_TRUE(same_page(child<hemo::PictureBox>(*window, u"图片框1")->page(), hemo::sheet_vector_pages(sheets[2])[0]))
+        << "sheet 3's page 1 holds words 41 to 45";
+    EXPECT_FALSE(same_page(hemo::sheet_vector_pages(sheets[2])[0], hemo::sheet_vector_pages(sheets[0])[0]));
+    EXPECT_TRUE(child<hemo::PictureBox>(*window, u"图片框2")->isVisible()) << "each sheet has its page 2";
+    button(*window, u"上一张")->trigger();
+    EXPECT_EQ(label->text(), QStringLiteral("第 2/3 张"));
+
+    // Dictation paper numbers on across sheets, as hemo-sheets does.
+    EXPECT_EQ(sheets[1].first_number, 21u);
+}
+
+TEST(PreviewWindow, IsModalAndTransientForTheMainWindow)
+{
+    QWidget main_window;
+    main_window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+    QPointer<hemo::PreviewWindow> window = new hemo::PreviewWindow(request(false), &main_window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+    EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window->windowType(), Qt::Dialog) << "what X11 needs to keep it above its owner";
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), main_window.windowHandle());
+    EXPECT_EQ(QApplication::activeModalWidget(), window.data());
+    EXPECT_FALSE(main_window.isEnabled());
+    EXPECT_TRUE(window->isEnabled()) << "not disabled along with the main window";
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(main_window.isEnabled());
+}
+
+TEST(PreviewWindow, KeysZoomGoToTheEndsAndClose)
+{
+    OpenWindow window(request(true, 45));
+    QApplication::setActiveWindow(window.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.window.get()));
+    auto *box1 = child<hemo::PictureBox>(*window, u"图片框1");
+    QTest::keyClick(window.window.get(), Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(box1->size(), QSize(1156, 818));
+    QTest::keyClick(window.window.get(), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(box1->size(), QSize(963, 681));
+
+    auto *bar = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条");
+    QTest::keyClick(window.window.get(), Qt::Key_End);
+    EXPECT_EQ(window->current_sheet(), 2u);
+    EXPECT_EQ(bar->position(), bar->maximum()) << "the last page's end";
+    QTest::keyClick(window.window.get(), Qt::Key_Home);
+    EXPECT_EQ(window->current_sheet(), 0u);
+    EXPECT_EQ(bar->position(), 1);
+    QTest::keyClick(window.window.get(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(window->current_sheet(), 1u);
+
+    for (QAction *action : child<QToolBar>(*window, u"工具条")->actions())
+        if (action->data().isValid())
+            EXPECT_FALSE(action->toolTip().isEmpty()) << action->text().toStdString();
+
+    struct CloseKey {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const CloseKey c : {CloseKey{Qt::Key_Escape, Qt::NoModifier}, CloseKey{Qt::Key_W, Qt::ControlModifier}}) {
+        QPointer<hemo::PreviewWindow> closing = new hemo::PreviewWindow(request(false));
+        closing->show();
+        QApplication::setActiveWindow(closing.data());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(closing.data()));
+        QTest::keyClick(closing.data(), c.key, c.modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(closing.isNull()) << c.key;
+        delete closing.data();
+    }
+}
+
+// The page is painted at the box's size, not shrunk from a 300-dpi picture: the ü dots and the
+// thin strokes stay dark pixels, which area averaging turned into light grey.
+TEST(PreviewWindow, PaintsThePageSharpAtTheOpeningSize)
+{
+    hemo::register_font_substitutions();
+    hemo::PrintRequest green = request(false, 0);
+    for (const char *word : {"绿树", "旅行", "女儿", "绿色"})
+        green.print_words.push_back(hemo::codec::utf8_to_gbk(word));
+    OpenWindow window(green);
+    auto *box1 = child<hemo::PictureBox>(*window, u"图片框1");
+    const QImage shown = box1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == hemo::render_page_area(box1->page(), box1->size(), box1->rect(), 1.0)
+                             .convertToFormat(QImage::Format_RGB32));
+
+    hemo::CopybookInput input{green.print_words, true, true};
+    const QImage old_way = hemo::compose_copybook_page(input).picture.scaled(
+        box1->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The top of the page: the pinyin bands of the first rows, their marks and thin lines. Painted,
+    // the ink stays together in dark pixels; shrunk, it spreads into light grey.
+    const auto dark_share = [](const QImage &image) {
+        int dark = 0, ink = 0;
+        for (int y = 0; y < 170; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                dark += qGray(image.pixel(x, y)) < 90;
+                ink += qGray(image.pixel(x, y)) < 230;
+            }
+        return double(dark) / std::max(1, ink);
+    };
+    const double sharp = dark_share(shown), blurred = dark_share(old_way);
+    std::printf("share of dark pixels in the ink: painted %.3f, shrunk raster %.3f\n", sharp, blurred);
+    EXPECT_GT(sharp, blurred * 1.2);
+}
+
+// Large zooms paint only the tiles shown and keep a bounded number of them.
+TEST(PreviewWindow, LargeZoomsKeepMemoryBounded)
+{
+    OpenWindow window(request(true));
+    for (int i = 0; i < 12; ++i)
+        button(*window, u"放大")->trigger();
+    QCoreApplication::processEvents();
+    auto *box1 = child<hemo::PictureBox>(*window, u"图片框1");
+    box1->grab(QRect(0, 0, 900, 700));
+    const qint64 limit = qint64(hemo::PictureBox::tile_limit) * hemo::PictureBox::tile_size *
+                         hemo::PictureBox::tile_size * 4 * 4;  // with a device pixel ratio up to 2
+    EXPECT_GT(box1->cached_bytes(), 0);
+    EXPECT_LE(box1->cached_bytes(), limit);
+    // Scrolled far away, page 1 lets go of its pictures.
+    auto *bar = child<hemo::PreviewScrollBar>(*window, u"纵向滚动条");
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(box1->cached_bytes(), 0);
+}
+
+// A 笔顺 sheet whose characters fill more than one page shows every page, one below the other.
+TEST(PreviewWindow, ShowsEveryPageOfAStrokeOrderSheet)
+{
+    hemo::PrintRequest strokes = request(false, 0);
+    for (const char *word : {"春天", "花朵", "小溪", "游戏", "快乐", "柳树", "燕子", "秋天", "落叶", "邮局",
+                             "蝴蝶", "鱼儿", "雨伞", "学校", "祖国"})
+        strokes.print_words.push_back(hemo::codec::utf8_to_gbk(word));
+    strokes.kind = hemo::SheetKind::strokes;
+    hemo::CopybookInput input{strokes.print_words, true, true};
+    input.kind = hemo::SheetKind::strokes;
+    const int pages = hemo::stroke_order_page_count(input);
+    ASSERT_GT(pages, 1) << "the case needs a sheet of several pages";
+    OpenWindow window(strokes);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("打印预览"));
+    EXPECT_EQ(window->sheet_pages(0).size(), size_t(pages));
+    auto *second = child<hemo::PictureBox>(*window, u"图片框1_2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->pos(), QPoint(16, 64 + 682 + 30));
+    EXPECT_TRUE(hemo::render_page(second->page(), 40) == hemo::render_page(window->sheet_pages(0)[1], 40));
+}
+
+// Scrolling moves what was painted; only a zoom paints the page anew.
+TEST(PreviewWindow, ScrollingDoesNotPaintThePageAgain)
+{
+    OpenWindow window(request(true));
+    auto *box1 = child<hemo::PictureBox>(*window, u"图片框1");
+    auto *box2 = child<hemo::PictureBox>(*window, u"图片框2");
+    int page1_paintings = 0, page2_paintings = 0;
+    QObject::connect(box1, &hemo::PictureBox::painted, [&] { ++page1_paintings; });
+    QObject::connect(box2, &hemo::PictureBox::painted, [&] { ++page2_paintings; });
+    for (const int delta : {-120, -120, -120, 120, 120, -120}) {
+        turn_wheel(*window, delta);
+        window->repaint();
+    }
+    EXPECT_EQ(page1_paintings, 0);
+    EXPECT_LE(page2_paintings, 1) << "page 2 is painted once, when it first comes into view";
+    button(*window, u"放大")->trigger();
+    window->repaint();
+    EXPECT_EQ(page1_paintings, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/wait_until.h"
 #include "config/settings.h"
 #include "copybook/sheet_pages.h"
+#include "output/page_image.h"
 #include "support/text/codec.h"
 #include "wordlist/word_list_loader.h"
 
@@ -79,14 +80,15 @@ TEST_F(SheetKindChoice, TheChoiceReachesThePreviewAndIsRemembered)
     PreviewWindow *preview = window_->preview_window();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->request().kind, SheetKind::dictation_paper);
-    ASSERT_TRUE(test::wait_until([preview] { return !preview->composing(); }));
     SheetRequest same{{codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("绿树")}, true, true, false};
     same.kind = SheetKind::dictation_paper;
     same.count_cells = true;
-    const std::vector<QImage> expected = compose_sheet_pages(same);
+    const std::vector<PagePainting> expected = sheet_vector_pages(same);
+    const std::vector<PagePainting> shown = preview->sheet_pages(0);
     ASSERT_EQ(expected.size(), 2u);
-    EXPECT_TRUE(preview->page1_picture() == expected[0]);
-    EXPECT_TRUE(preview->answer_key_picture() == expected[1]);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(render_page(shown[0], 60) == render_page(expected[0], 60));
+    EXPECT_TRUE(render_page(shown[1], 60) == render_page(expected[1], 60));
     auto *key_box = preview->findChild<QWidget *>(QStringLiteral("图片框_答案"));
     ASSERT_NE(key_box, nullptr);
     EXPECT_TRUE(key_box->isVisible());
@@ -110,12 +112,12 @@ TEST_F(SheetKindChoice, TracingCopiesAndHollowReachThePreview)
 
     PreviewWindow *preview = window_->preview_window();
     ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(test::wait_until([preview] { return !preview->composing(); }));
     SheetRequest same{{codec::utf8_to_gbk("春天")}, true, true, false};
     same.tracing_copies = 2;
     same.hollow = true;
-    EXPECT_TRUE(preview->page1_picture() == compose_sheet_pages(same)[0]);
-    EXPECT_TRUE(preview->answer_key_picture().isNull()) << "tracing has no answer key";
+    const std::vector<PagePainting> shown = preview->sheet_pages(0);
+    ASSERT_EQ(shown.size(), 1u) << "tracing has no answer key";
+    EXPECT_TRUE(render_page(shown[0], 60) == render_page(sheet_vector_pages(same)[0], 60));
     preview->close();
     ASSERT_TRUE(test::wait_until([this] { return window_->preview_window() == nullptr; }));
 }
