@@ -5,6 +5,7 @@
 #include "app/preview_window.h"
 #include "app/word_list_source.h"
 #include "app/print_text_box.h"
+#include "app/window_placement.h"
 #include "app/sheet_warnings.h"
 #include "app/stroke_order_panel.h"
 #include "app/word_list_filter.h"
@@ -30,21 +31,22 @@ MainWindow::MainWindow(const Settings &settings, const QString &word_list_path, 
     setObjectName(QStringLiteral("主窗口"));
     setWindowTitle(QStringLiteral("禾墨语文学习助手 v0.1"));
     setWindowIcon(program_icon());
-    // The design gives an outer size of 828 x 621 with a thin fixed border; Qt fixes the
-    // client area, which that border leaves at 824 x 592.
-    setFixedSize(824, 592);
+    // The design gives an outer size of 828 x 621 with a thin fixed border, which leaves a
+    // client area of 824 x 592: the smallest the window gets. Larger, the list takes the room.
+    setMinimumSize(designed_size);
+    resize(designed_size);
     speech_engine_ = speech_engine_for(settings_);
     model_ = new WordListModel(this);
     filter_ = new WordListFilter(this);
     filter_->setSourceModel(model_);
     make_tabs();
     loader_ = new WordListLoader(model_, this);
-    connect(loader_, &WordListLoader::bad_line_found, this,
-            [this] { notifier_.notify(QStringLiteral("请检查数据文件是否配置正确！"), Modality::none); });
     // The user's own lists: a button and drops onto the list.
-    word_list_source_ = new WordListSource(*loader_, *model_, this);
-    word_list_source_->attach(word_list_, findChild<QGroupBox *>(QStringLiteral("分组框1")));
-    loader_->start(word_list_path);
+    word_list_source_ = new WordListSource(*loader_, notifier_, this);
+    attach_word_list_source();
+    word_list_source_->start(word_list_path);
+    // Where the user left it when it last closed.
+    new WindowPlacement(this, QStringLiteral("main_window"));
 }
 
 MainWindow::~MainWindow()

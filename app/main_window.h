@@ -32,6 +32,7 @@ class QTreeView;
 namespace hemo {
 
 class DictationPanel;
+class FollowGrowth;
 class SpeechEngine;
 class StrokeOrderPanel;
 class PrintTextBox;
@@ -44,6 +45,9 @@ class WordListSource;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // The design's outer size less a thin fixed border: the window's smallest size.
+    static constexpr QSize designed_size{824, 592};
+
     // Starts loading the word list at `word_list_path` at once; the window shows while it fills.
     MainWindow(const Settings &settings, const QString &word_list_path, QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -84,6 +88,7 @@ private:
     QToolBar *make_toolbar(QWidget *group, bool show_dictation);
     QCheckBox *make_check_box(QWidget *group, const QString &name, const QString &caption, const QRect &rect);
     QAbstractButton *make_hidden_print_button(QWidget *group);
+    void attach_word_list_source();
     void make_dictation_page(QWidget *page);
     void make_stroke_order_page(QWidget *page);
 
@@ -104,6 +109,7 @@ private:
     WordListLoader *loader_ = nullptr;
     WordListSource *word_list_source_ = nullptr;
     TabPageGeometry *tab_geometry_ = nullptr;
+    FollowGrowth *group_growth_ = nullptr;  // the options group's controls on its right side
     QTreeView *word_list_ = nullptr;
     PrintTextBox *print_text_ = nullptr;
     QCheckBox *tracing_box_ = nullptr;

@@ -1,13 +1,16 @@
 // The controls of the main window, one small builder each. Positions are the design's, in the
-// parent's coordinates (for the tab pages: the tab control's, see TabPageGeometry).
+// parent's coordinates (for the tab pages: the tab control's, see TabPageGeometry), at the
+// designed size, which is the window's smallest; a larger window gives its room to the list.
 
 #include "app/app_icons.h"
+#include "app/follow_growth.h"
 #include "app/main_window.h"
 #include "app/print_text_box.h"
 #include "app/remembered_choice.h"
 #include "app/tab_page_geometry.h"
 #include "app/word_list_filter.h"
 #include "app/word_list_filter_bar.h"
+#include "app/word_list_source.h"
 #include "dictation/local_voice.h"
 #include "wordlist/word_list_model.h"
 
@@ -25,6 +28,14 @@
 
 namespace hemo {
 namespace {
+
+constexpr QSize designed_tabs_size(808, 576);
+constexpr QSize designed_group_size(792, 144);
+constexpr QSize designed_list_size(792, 258);
+constexpr Qt::Edges widens = Qt::RightEdge;
+constexpr Qt::Edges grows = Qt::RightEdge | Qt::BottomEdge;
+constexpr Qt::Edges moves_down_and_widens = Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge;
+constexpr Qt::Edges keeps_right = Qt::LeftEdge | Qt::RightEdge;
 
 QFont font_of_pixel_size(int pixels)
 {
@@ -52,9 +63,9 @@ QTabWidget *MainWindow::make_tabs()
 {
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("高级选择夹1"));
-    tabs->setGeometry(8, 8, 808, 576);
+    (new FollowGrowth(this, designed_size))->place(tabs, QRect(QPoint(8, 8), designed_tabs_size), grows);
     tabs->tabBar()->setFont(font_of_pixel_size(12));
-    tab_geometry_ = new TabPageGeometry(tabs);
+    tab_geometry_ = new TabPageGeometry(tabs, designed_tabs_size);
     auto *copybook = new QWidget;
     auto *dictation = new QWidget;
     auto *strokes = new QWidget;
@@ -81,7 +92,7 @@ QTreeView *MainWindow::make_word_list(QWidget *page)
     auto *view = new QTreeView(page);
     view->setObjectName(QStringLiteral("超级列表框1"));
     // Below the filter bar; the list ends where the design has it end.
-    tab_geometry_->place(view, QRect(8, 62, 792, 258));
+    tab_geometry_->place(view, QRect(8, 62, 792, 258), grows);
     view->setRootIsDecorated(false);
     view->setItemsExpandable(false);
     view->setUniformRowHeights(true);  // keeps a list of 100,000 rows quick to lay out
@@ -95,6 +106,11 @@ QTreeView *MainWindow::make_word_list(QWidget *page)
     view->header()->setSectionsMovable(false);
     for (int column = 0; column < model_->columnCount(); ++column)
         view->header()->resizeSection(column, WordListModel::column_width(column));
+    // The words column takes the width the list gains.
+    (new FollowGrowth(view, designed_list_size))->on_resize([view](QSize growth) {
+        const int words = WordListModel::word_column;
+        view->header()->resizeSection(words, WordListModel::column_width(words) + growth.width());
+    });
     view->viewport()->installEventFilter(this);
     view->installEventFilter(this);
     return view;
@@ -104,7 +120,7 @@ QWidget *MainWindow::make_filter_bar(QWidget *page)
 {
     auto *bar = new WordListFilterBar(filter_, page);
     bar->setObjectName(QStringLiteral("筛选条1"));
-    tab_geometry_->place(bar, QRect(8, 32, 792, 26));
+    tab_geometry_->place(bar, QRect(8, 32, 792, 26), widens);
     connect(bar, &WordListFilterBar::add_lesson_requested, this, &MainWindow::add_lesson_words);
     return bar;
 }
@@ -113,7 +129,7 @@ PrintTextBox *MainWindow::make_print_text(QWidget *page)
 {
     auto *edit = new PrintTextBox(page);
     edit->setObjectName(QStringLiteral("编辑框_预打印文本"));
-    tab_geometry_->place(edit, QRect(8, 328, 792, 96));
+    tab_geometry_->place(edit, QRect(8, 328, 792, 96), moves_down_and_widens);
     edit->setFont(font_of_pixel_size(19));
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -135,7 +151,8 @@ QGroupBox *MainWindow::make_options_group(QWidget *page)
 {
     auto *group = new QGroupBox(page);
     group->setObjectName(QStringLiteral("分组框1"));
-    tab_geometry_->place(group, QRect(8, 424, 792, 144));
+    tab_geometry_->place(group, QRect(8, 424, 792, 144), moves_down_and_widens);
+    group_growth_ = new FollowGrowth(group, designed_group_size);
     make_toolbar(group, settings_.dictation_available(local_voice_available()));
     tracing_box_ = make_check_box(group, QStringLiteral("选择框_描字"), QStringLiteral("描字"), QRect(8, 88, 48, 24));
     pinyin_box_ = make_check_box(group, QStringLiteral("选择框_显示拼音"), QStringLiteral("显示拼音"),
@@ -185,10 +202,16 @@ QAbstractButton *MainWindow::make_hidden_print_button(QWidget *group)
 {
     auto *button = new QPushButton(QStringLiteral("打印预览"), group);
     button->setObjectName(QStringLiteral("按钮_打印预览"));
-    button->setGeometry(704, 96, 80, 32);
+    group_growth_->place(button, QRect(704, 96, 80, 32), keeps_right);
     button->hide();
     connect(button, &QPushButton::clicked, this, &MainWindow::start_print_preview);
     return button;
+}
+
+void MainWindow::attach_word_list_source()
+{
+    QPushButton *open = word_list_source_->attach(word_list_, findChild<QGroupBox *>(QStringLiteral("分组框1")));
+    group_growth_->place(open, open->geometry(), keeps_right);
 }
 
 }  // namespace hemo

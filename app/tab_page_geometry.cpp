@@ -1,22 +1,27 @@
 #include "app/tab_page_geometry.h"
 
+#include "app/follow_growth.h"
+
 #include <QEvent>
 #include <QTabWidget>
 
 namespace hemo {
 
-TabPageGeometry::TabPageGeometry(QTabWidget *tabs) : QObject(tabs), tabs_(tabs) {}
-
-void TabPageGeometry::place(QWidget *control, const QRect &rect)
+TabPageGeometry::TabPageGeometry(QTabWidget *tabs, QSize designed_size)
+    : QObject(tabs), tabs_(tabs), designed_size_(designed_size)
 {
-    places_.emplace_back(control, rect);
+}
+
+void TabPageGeometry::place(QWidget *control, const QRect &rect, Qt::Edges edges)
+{
+    places_.emplace_back(control, rect, edges);
     // The page moves inside the page stack and the stack inside the tab control; either move
     // shifts the page's offset.
     QWidget *page = control->parentWidget();
     page->installEventFilter(this);
     if (page->parentWidget())
         page->parentWidget()->installEventFilter(this);
-    apply(control, rect);
+    apply(control, rect, edges);
 }
 
 bool TabPageGeometry::eventFilter(QObject *watched, QEvent *event)
@@ -26,17 +31,18 @@ bool TabPageGeometry::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void TabPageGeometry::apply(QWidget *control, const QRect &rect) const
+void TabPageGeometry::apply(QWidget *control, const QRect &rect, Qt::Edges edges) const
 {
     const QPoint page_origin = control->parentWidget()->mapTo(tabs_, QPoint(0, 0));
-    control->setGeometry(rect.translated(-page_origin));
+    const QRect grown = follow_growth(rect, growth_beyond(tabs_->size(), designed_size_), edges);
+    control->setGeometry(grown.translated(-page_origin));
 }
 
 void TabPageGeometry::apply_all() const
 {
-    for (const auto &[control, rect] : places_)
+    for (const auto &[control, rect, edges] : places_)
         if (control)
-            apply(control, rect);
+            apply(control, rect, edges);
 }
 
 }  // namespace hemo

@@ -1,8 +1,8 @@
 #include "app/word_list_source.h"
 
+#include "app/notifier.h"
 #include "config/folders.h"
 #include "wordlist/word_list_loader.h"
-#include "wordlist/word_list_model.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -52,11 +52,17 @@ QString WordListSource::choose_with_dialog(QWidget *parent, const QString &start
                                         QStringLiteral("字词表 (*.txt);;所有文件 (*)"));
 }
 
-WordListSource::WordListSource(WordListLoader &loader, WordListModel &model, QWidget *window)
-    : QObject(window), loader_(loader), model_(model), window_(window)
+WordListSource::WordListSource(WordListLoader &loader, Notifier &notifier, QWidget *window)
+    : QObject(window), loader_(loader), notifier_(notifier), window_(window)
 {
-    connect(&loader_, &WordListLoader::bad_line_found, this, [this] { opening_.clear(); });
+    connect(&loader_, &WordListLoader::bad_line_found, this, &WordListSource::report_bad_file);
     connect(&loader_, &WordListLoader::finished, this, &WordListSource::remember_if_loaded);
+}
+
+void WordListSource::start(const QString &path)
+{
+    opening_.clear();
+    loader_.start(path);
 }
 
 QPushButton *WordListSource::attach(QAbstractItemView *list, QWidget *button_parent)
@@ -82,10 +88,19 @@ void WordListSource::choose_and_open()
 
 void WordListSource::open(const QString &path)
 {
-    loader_.stop();
-    model_.clear();
     opening_ = path;
-    loader_.start(path);
+    loader_.start(path, WordListLoader::Keep::earlier_rows);
+}
+
+void WordListSource::report_bad_file(const QString &fault)
+{
+    if (opening_.isEmpty()) {
+        notifier_.notify(QStringLiteral("请检查数据文件是否配置正确！"), Modality::none);
+        return;
+    }
+    notifier_.notify(QStringLiteral("无法打开字词表“%1”：\n%2\n原来的列表保持不变。")
+                         .arg(QDir::toNativeSeparators(opening_), fault));
+    opening_.clear();
 }
 
 void WordListSource::remember_if_loaded()

@@ -17,11 +17,6 @@ bool is_forbidden_in_file_name(unsigned char c)
     return c < 0x20 || c == 0x7F || forbidden.find(char(c)) != std::string_view::npos;
 }
 
-std::string without_commas(std::string_view text)
-{
-    return replace_several(text, {{",", ""}, {full_width_comma, ""}});
-}
-
 // The longest head of at most `limit` bytes that ends on a character boundary.
 std::string head_of_whole_characters(std::string_view text, size_t limit)
 {
@@ -29,6 +24,19 @@ std::string head_of_whole_characters(std::string_view text, size_t limit)
     while (end < text.size() && end + gbk_char_length(text, end) <= limit)
         end += gbk_char_length(text, end);
     return std::string(text.substr(0, end));
+}
+
+// The words that fit whole into `limit` bytes, joined; a first word too long for the limit on
+// its own is cut at a character boundary instead, so the name is never empty for want of room.
+std::string head_of_whole_words(std::string_view trimmed_text, size_t limit)
+{
+    std::string head;
+    for (const std::string &word : split_print_words(trimmed_text)) {
+        if (head.size() + word.size() > limit)
+            return head.empty() ? head_of_whole_characters(word, limit) : head;
+        head += word;
+    }
+    return head;
 }
 
 std::string safe_file_name(std::string_view name)
@@ -69,7 +77,7 @@ std::string without_print_hint(std::string_view text)
 
 std::string make_export_name(std::string_view text)
 {
-    const std::string head = head_of_whole_characters(without_commas(trim_text(text)), export_name_bytes);
+    const std::string head = head_of_whole_words(trim_text(text), export_name_bytes);
     std::string name = safe_file_name(head);
     return trim_text(name).empty() ? fallback_export_name() : name;
 }

@@ -36,9 +36,10 @@ bool contains_print_hint(std::string_view text);
 // The text with every whole copy of the hint taken out, so that words typed next to it remain.
 std::string without_print_hint(std::string_view text);
 
-// The name the exported PDF is saved under: the trimmed text without commas, at most 10 bytes
-// cut before a character that would not fit whole, stripped of everything that could leave the
-// export folder or is not allowed in a file name. Never empty.
+// The name the exported PDF is saved under: the words of the trimmed text joined without their
+// commas, as many whole words as fit into 10 bytes (旅行 is never cut to 旅; a first word longer
+// than that alone is cut before a character that would not fit whole), stripped of everything
+// that could leave the export folder or is not allowed in a file name. Never empty.
 std::string make_export_name(std::string_view text);
 
 // Separators are "," and the full-width "，"; an empty piece is kept between two commas and

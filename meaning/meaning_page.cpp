@@ -33,6 +33,8 @@ void use_page_faces(QTextDocument &document)
 // default), so a default of 16 px gives the browser's 32 px, and half of any size gives it.
 void set_text_pixels(QTextDocument &document, int pixels)
 {
+    if (document.defaultFont().pixelSize() == pixels / 2)
+        return;  // a new default font lays the whole text out again
     QFont font(meaning_latin_family());
     font.setPixelSize(pixels / 2);
     document.setDefaultFont(font);
@@ -76,10 +78,46 @@ void cut_to_fit(QTextDocument &document)
     }
 }
 
-void paint_half(QPainter &painter, const std::string &meanings, int x)
+// The document laid out for `meanings` at the given size; nothing is cut.
+void set_up(QTextDocument &document, const std::string &meanings, int pixels)
 {
-    QTextDocument document;
-    lay_out_meaning_text(document, meanings);
+    document.setDocumentMargin(browser_body_margin);
+    document.setTextWidth(meaning_picture_width);
+    set_text_pixels(document, pixels);
+    document.setHtml(meaning_html(meanings));
+    use_page_faces(document);
+}
+
+bool fits_at(QTextDocument &document, int pixels)
+{
+    set_text_pixels(document, pixels);
+    return fits(document);
+}
+
+// Grows from 32 px while the text still fits, up to the largest size, else shrinks until it fits
+// or the smallest size is reached. Text taller at a larger size is the rule, so the size is
+// found by halving the range of steps: four or five layouts instead of up to twelve, which
+// matters since each one lays out the whole half. Leaves the document laid out at that size.
+int fitting_pixels(QTextDocument &document)
+{
+    const bool grows = fits_at(document, meaning_font_pixels);
+    // Sizes known to fit (`fitting`) and known not to (`too_large`, or one step past the end).
+    int fitting = grows ? meaning_font_pixels : meaning_smallest_font_pixels;
+    int too_large = grows ? meaning_largest_font_pixels + meaning_font_step : meaning_font_pixels;
+    while (too_large - fitting > meaning_font_step) {
+        const int middle = fitting + (too_large - fitting) / (2 * meaning_font_step) * meaning_font_step;
+        (fits_at(document, middle) ? fitting : too_large) = middle;
+    }
+    set_text_pixels(document, fitting);  // the last size tried may have been another
+    return fitting;
+}
+
+// Draws a half laid out by fitting_pixels() at the page's size, cut when even that is too large.
+void paint_half(QPainter &painter, QTextDocument &document, int pixels, int x)
+{
+    set_text_pixels(document, pixels);
+    if (!fits(document))
+        cut_to_fit(document);
     const QRectF picture(0, 0, meaning_picture_width, meaning_picture_height);
     // Inside the frames the background is white, as a browser's empty page is: nothing to fill.
     painter.save();
@@ -87,6 +125,21 @@ void paint_half(QPainter &painter, const std::string &meanings, int x)
     document.drawContents(&painter, picture);
     painter.restore();
 }
+
+// Both halves laid out, and the size the page draws them at.
+struct PageHalves {
+    QTextDocument left, right;
+    int pixels = meaning_font_pixels;
+
+    PageHalves(const std::string &meanings_left, const std::string &meanings_right)
+    {
+        set_up(left, meanings_left, meaning_font_pixels);
+        set_up(right, meanings_right, meaning_font_pixels);
+        pixels = fitting_pixels(left);
+        if (!meanings_right.empty())
+            pixels = std::min(pixels, fitting_pixels(right));
+    }
+};
 
 }  // namespace
 
@@ -109,27 +162,25 @@ QString meaning_html(const std::string &meanings)
 
 void lay_out_meaning_text(QTextDocument &document, const std::string &meanings, int *font_pixels)
 {
-    document.setDocumentMargin(browser_body_margin);
-    document.setTextWidth(meaning_picture_width);
-    int pixels = meaning_font_pixels;
-    set_text_pixels(document, pixels);
-    document.setHtml(meaning_html(meanings));
-    use_page_faces(document);
-    while (!fits(document) && pixels > meaning_smallest_font_pixels) {
-        pixels = std::max(meaning_smallest_font_pixels, pixels - meaning_font_step);
-        set_text_pixels(document, pixels);
-    }
+    set_up(document, meanings, meaning_font_pixels);
+    const int pixels = fitting_pixels(document);
     if (!fits(document))
         cut_to_fit(document);
     if (font_pixels)
         *font_pixels = pixels;
 }
 
+int meaning_page_font_pixels(const std::string &meanings_left, const std::string &meanings_right)
+{
+    return PageHalves(meanings_left, meanings_right).pixels;
+}
+
 void paint_meaning_texts(QPainter &painter, const std::string &meanings_left, const std::string &meanings_right)
 {
     register_font_substitutions();
-    paint_half(painter, meanings_left, meaning_left_x);
-    paint_half(painter, meanings_right, meaning_right_x);
+    PageHalves halves(meanings_left, meanings_right);
+    paint_half(painter, halves.left, halves.pixels, meaning_left_x);
+    paint_half(painter, halves.right, halves.pixels, meaning_right_x);
 }
 
 void paint_meaning_page(QPainter &painter, const std::string &meanings_left, const std::string &meanings_right)

@@ -22,9 +22,12 @@ inline constexpr int meaning_picture_height = 2340;
 inline constexpr int meaning_left_x = 80;
 inline constexpr int meaning_right_x = 1796;
 inline constexpr int meaning_top = 80;
-// The text's size as a browser draws <font size="6">: xx-large, twice the 16 px default.
+// The text's size as a browser draws <font size="6">: xx-large, twice the 16 px default. At
+// 300 dpi that is about 8 pt, small for a child; text that fits is drawn larger in steps of
+// meaning_font_step up to the largest size, while it still fits, so a few words fill their half.
 inline constexpr int meaning_font_pixels = 32;
-// Text that does not fit is drawn smaller in steps of this, down to the smallest size.
+inline constexpr int meaning_largest_font_pixels = 56;
+// Text that does not fit at 32 px is drawn smaller in steps of this, down to the smallest size.
 inline constexpr int meaning_font_step = 2;
 inline constexpr int meaning_smallest_font_pixels = 20;
 
@@ -37,12 +40,18 @@ QString meaning_chinese_family();
 // removed, wrapped in <font size="6"face="Arial" color="black">…</font>.
 QString meaning_html(const std::string &meanings);
 
-// The laid-out half: the HTML in the page's faces, at the largest size from 32 px down to 20 px
-// at which it fits 2340 px; if it does not fit even then, cut after the last whole line that
-// fits, that line ending in "……". `font_pixels`, when given, receives the size used.
+// The laid-out half: the HTML in the page's faces, from 32 px grown up to 56 px while it fits
+// 2340 px, or shrunk down to 20 px until it fits; if it does not fit even then, cut after the
+// last whole line that fits, that line ending in "……". `font_pixels`, when given, receives the
+// size used.
 void lay_out_meaning_text(QTextDocument &document, const std::string &meanings, int *font_pixels = nullptr);
 
-// Draws both halves on the page at their places; the right one is drawn even when empty.
+// The size both halves of a page are drawn at: the size each half would take alone, the smaller
+// of the two, so the entries of one page look alike (an empty half does not count).
+int meaning_page_font_pixels(const std::string &meanings_left, const std::string &meanings_right);
+
+// Draws both halves on the page at their places, at meaning_page_font_pixels(); the right one is
+// drawn even when empty.
 void paint_meaning_texts(QPainter &painter, const std::string &meanings_left, const std::string &meanings_right);
 // The background, then the texts.
 void paint_meaning_page(QPainter &painter, const std::string &meanings_left, const std::string &meanings_right);

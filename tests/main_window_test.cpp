@@ -115,7 +115,9 @@ struct Placement {
 TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem)
 {
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("禾墨语文学习助手 v0.1"));
-    EXPECT_EQ(window_->minimumSize(), window_->maximumSize());  // not resizable
+    // The designed size is the smallest; larger, the list takes the room (window_placement_test).
+    EXPECT_EQ(window_->minimumSize(), MainWindow::designed_size);
+    EXPECT_EQ(window_->size(), MainWindow::designed_size);
 
     auto *tabs = child<QTabWidget>(u"高级选择夹1");
     EXPECT_EQ(tabs->geometry(), QRect(8, 8, 808, 576));

@@ -62,7 +62,7 @@ TEST(MeaningPage, TextIsWrappedAsTheFontTagWithTheQuotesRemoved)
     int pixels = 0;
     lay_out_meaning_text(document, left, &pixels);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("【1】【你】【拼音】【nǐ】\nAB\n"));
-    EXPECT_EQ(pixels, 32);
+    EXPECT_EQ(pixels, meaning_largest_font_pixels);  // two short lines grow as far as they may
     // A quote escaped in the JSON text loses its quote and keeps its backslash.
     QTextDocument escaped;
     lay_out_meaning_text(escaped, gbk("\"称\\\"好\\\"的。\""));
@@ -79,11 +79,13 @@ TEST(MeaningPage, LatinFaceHoldsEveryPinyinLetterAtBrowserSizeSix)
         EXPECT_TRUE(raw.supportsCharacter(letter)) << int(letter);
     EXPECT_TRUE(QRawFont::fromFont(QFont(meaning_chinese_family())).supportsCharacter(U'你'));
 
-    // Laid out in that face at 32 px: the line is as wide as the face measures it at that size.
+    // Laid out in that face: the line is as wide as the face measures it at the size used.
     QTextDocument document;
-    lay_out_meaning_text(document, gbk("ǖǘǚǜ"));
+    int pixels = 0;
+    lay_out_meaning_text(document, gbk("ǖǘǚǜ"), &pixels);
     ASSERT_GT(document.size().height(), 0);
     const QTextLine line = document.begin().layout()->lineAt(0);
+    latin.setPixelSize(pixels);
     const QFontMetricsF metrics(latin);
     EXPECT_NEAR(line.naturalTextWidth(), metrics.horizontalAdvance(QStringLiteral("ǖǘǚǜ")), 0.5);
 }
@@ -101,37 +103,70 @@ TEST(MeaningPage, InkStartsAtTheTopLeftOfEachHalf)
     // The frames of the background are still there.
     EXPECT_TRUE(page.copy(0, 0, 70, 70) == meaning_page_background().copy(0, 0, 70, 70));
 
-    // Eleven words: word 11 at the top of the right half, nothing below its entry.
+    // Eleven words: word 11 at the top of the right half, nothing below its entry of two lines.
     const MeaningTexts eleven = entries(11);
     const QImage both = compose_meaning_page(eleven.meanings_left, eleven.meanings_right);
     const QPoint right = first_ink(both, QRect(1796, 80, 400, 200));
     EXPECT_LE(right.x(), 1796 + 20);
     EXPECT_LE(right.y(), 80 + 30);
-    EXPECT_FALSE(has_ink(both, QRect(1796, 80 + 3 * 45, 1640, 2340 - 3 * 45)));
+    const int three_lines = 3 * meaning_page_font_pixels(eleven.meanings_left, eleven.meanings_right) * 14 / 10;
+    EXPECT_FALSE(has_ink(both, QRect(1796, 80 + three_lines, 1640, 2340 - three_lines)));
     EXPECT_TRUE(has_ink(both, QRect(80, 700, 1640, 100))) << "the left half holds ten entries";
 }
 
-TEST(MeaningPage, TooMuchTextShrinksThenIsCutAtALineWithAnEllipsis)
+TEST(MeaningPage, TextGrowsWhileItFitsShrinksWhenItDoesNotAndIsCutLast)
 {
     struct Case {
-        int repeat;            // how often the definition is repeated per entry
-        int largest, smallest;  // the font size used lies within
+        int words;
+        int repeat;             // how often the definition is repeated per entry
+        int largest, smallest;  // the page's font size lies within
         bool cut;
     };
-    const Case cases[] = {{1, 32, 32, false}, {24, 30, 22, false}, {80, 20, 20, true}};
+    const Case cases[] = {
+        {3, 1, 56, 56, false},    // a few words grow to the largest size
+        {10, 8, 54, 34, false},   // ten longer entries grow part of the way
+        {20, 24, 30, 22, false},  // twenty long entries shrink below the starting size
+        {20, 80, 20, 20, true},   // too long even at the smallest size
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.repeat);
+        SCOPED_TRACE(testing::Message() << c.words << " words, " << c.repeat << " repeats");
         std::string definition;
         for (int i = 0; i < c.repeat; ++i)
             definition += gbk("\"优点多的，使人满意的。\"");
+        const MeaningTexts texts = entries(c.words, definition);
+        const int page_pixels = meaning_page_font_pixels(texts.meanings_left, texts.meanings_right);
+        EXPECT_GE(page_pixels, c.smallest);
+        EXPECT_LE(page_pixels, c.largest);
         QTextDocument document;
         int pixels = 0;
-        lay_out_meaning_text(document, entries(10, definition).meanings_left, &pixels);
-        EXPECT_GE(pixels, c.smallest);
-        EXPECT_LE(pixels, c.largest);
+        lay_out_meaning_text(document, texts.meanings_left, &pixels);
+        EXPECT_EQ(pixels, page_pixels) << "both halves hold as much";
         EXPECT_LE(document.size().height(), meaning_picture_height);
+        if (pixels < meaning_largest_font_pixels)
+            EXPECT_GT(document.size().height(), meaning_picture_height * 0.85) << "the text fills its half";
         EXPECT_EQ(document.toPlainText().endsWith(QStringLiteral("……")), c.cut);
     }
+}
+
+TEST(MeaningPage, AHalfWithFewEntriesTakesTheSizeOfTheFullerOne)
+{
+    std::string long_definition;
+    for (int i = 0; i < 8; ++i)
+        long_definition += gbk("\"优点多的，使人满意的。\"");
+    const MeaningTexts eleven = entries(11, long_definition);
+    int left = 0, right = 0;
+    QTextDocument document;
+    lay_out_meaning_text(document, eleven.meanings_left, &left);
+    lay_out_meaning_text(document, eleven.meanings_right, &right);
+    EXPECT_EQ(right, meaning_largest_font_pixels);
+    EXPECT_LT(left, right);
+    EXPECT_EQ(meaning_page_font_pixels(eleven.meanings_left, eleven.meanings_right), left);
+    EXPECT_EQ(meaning_page_font_pixels(eleven.meanings_right, {}), right) << "an empty half does not count";
+
+    // Drawn: three words at 56 px reach far further down their half than at the 32 px of old.
+    const MeaningTexts three = entries(3);
+    const QImage page = compose_meaning_page(three.meanings_left, three.meanings_right);
+    EXPECT_TRUE(has_ink(page, QRect(80, 80 + 6 * 32 * 14 / 10, 1640, 100)));
 }
 
 TEST(MeaningPage, PaintingOnAPdfKeepsTheTextAsText)
@@ -152,3 +187,4 @@ TEST(MeaningPage, PaintingOnAPdfKeepsTheTextAsText)
     EXPECT_TRUE(text.contains(QStringLiteral("nǐ"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("【11】【好】"))) << text.toStdString();
 }
+

@@ -7,6 +7,7 @@
 #include "copybook/page_backgrounds.h"
 #include "copybook/print_request.h"
 #include "output/page_image.h"
+#include "meaning/meaning_page.h"
 #include "meaning/meaning_source.h"
 
 #include "common/fake_dictionary.h"
@@ -117,7 +118,9 @@ TEST_F(MeaningPreview, PageTwoIsFilledInRowOrderAndFailuresAreCounted)
                 render_page(window->sheet_pages(0).back(), 60));
     EXPECT_TRUE(has_ink(page2, QRect(80, 80, 300, 40))) << "word 1 at the top left";
     EXPECT_TRUE(has_ink(page2, QRect(1796, 80, 300, 40))) << "word 11 at the top of the right half";
-    EXPECT_FALSE(has_ink(page2, QRect(1796, 80 + 3 * 40, 1640, 2340 - 3 * 40))) << "nothing below word 11";
+    // Two lines of text at the largest size the page may take.
+    const int below_entry = 3 * meaning_largest_font_pixels * 14 / 10;
+    EXPECT_FALSE(has_ink(page2, QRect(1796, 80 + below_entry, 1640, 2340 - below_entry))) << "nothing below word 11";
     EXPECT_FALSE(progress(*window)->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("打印预览"));
     EXPECT_EQ(window->meaning_status()->summary(),

@@ -42,7 +42,7 @@ TEST(PdfExport, WritesOnePagePerPictureIntoACreatedFolder)
 {
     QTemporaryDir run_directory;
     const QString path = pdf_export_path(run_directory.path(), export_name_of("春天,夏天,秋天"));
-    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("春天夏天秋.pdf"));
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("春天夏天.pdf"));
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(run_directory.path()).filePath(QStringLiteral("pdf")));
 
     ASSERT_TRUE(export_pages_to_pdf({page_of(Qt::white), page_of(Qt::white)}, path).ok);

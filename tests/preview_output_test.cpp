@@ -144,7 +144,7 @@ TEST_F(PreviewOutput, ExportWritesTheNamedPdfBesideTheProgram)
 {
     open("春天,夏天,秋天", true);
     export_with(QStringLiteral("导出PDF"));
-    const QString path = QDir(run_directory_.path()).filePath(QStringLiteral("pdf/春天夏天秋.pdf"));
+    const QString path = QDir(run_directory_.path()).filePath(QStringLiteral("pdf/春天夏天.pdf"));
     EXPECT_EQ(messages_, QStringList{QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path)});
     EXPECT_EQ(test::read_pdf_facts(path).pages, 2);
     EXPECT_TRUE(preview_->status_line()->currentMessage().isEmpty()) << "the progress is gone";

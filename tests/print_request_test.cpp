@@ -45,13 +45,13 @@ void expect_split(const SplitCase &c)
 TEST(PrintRequest, SplitsAtBothCommasAndNamesTheExport)
 {
     const SplitCase cases[] = {
-        {"你好，我们,他们", "你好/我们/他们", "你好我们他"},
+        {"你好，我们,他们", "你好/我们/他们", "你好我们"},
         {"你好,,我们", "你好//我们", "你好我们"},
         {"你好,我们,", "你好/我们", "你好我们"},
         {",你好", "/你好", "你好"},
         {"你好, 我们", "你好/ 我们", "你好 我们"},
         {"你好\n我们", "你好\n我们", "你好我们"},  // the line break stays in the word, not in the name
-        {"  \xE3\x80\x80春天,夏天,秋天\xE3\x80\x80 ", "春天/夏天/秋天", "春天夏天秋"},
+        {"  \xE3\x80\x80春天,夏天,秋天\xE3\x80\x80 ", "春天/夏天/秋天", "春天夏天"},
         {"ab,春天", "ab/春天", "ab春天"},
         {"\t你好 ", "\t你好", "你好"},  // only spaces are trimmed
     };
@@ -82,11 +82,24 @@ TEST(PrintRequest, WordsTypedNextToTheHintArePrintedWithoutIt)
     EXPECT_FALSE(make_print_request(gbk("最大打印数量20行字词,字词之间用逗号隔开\u3000 ")).has_value());
 }
 
-TEST(PrintRequest, ExportNameIsCutAtACharacterBoundary)
+TEST(PrintRequest, ExportNameHoldsWholeWordsOnly)
 {
-    // Ten bytes would end in the middle of 秋: the name stops before it.
-    EXPECT_EQ(codec::gbk_to_utf8(make_export_name(gbk("a春天夏天秋天"))), "a春天夏天");
-    EXPECT_EQ(codec::gbk_to_utf8(make_export_name(gbk("abcdefghijkl"))), "abcdefghij");
+    const std::pair<const char *, const char *> cases[] = {
+        {"春天,夏天,旅行", "春天夏天"},          // 旅行 would be cut to 旅: it stays out
+        {"一,二,三,四,五,六", "一二三四五"},    // ten bytes exactly
+        {"春天,,夏天，旅行", "春天夏天"},
+        {"旅行,中华人民共和国", "旅行"},
+        {"abcdefgh,ij,k", "abcdefghij"},
+        // A first word longer than ten bytes keeps as many whole characters as fit.
+        {"中华人民共和国,春天", "中华人民共"},
+        {",,中华人民共和国", "中华人民共"},
+        {"a春天夏天秋天", "a春天夏天"},  // ten bytes would end in the middle of 秋
+        {"abcdefghijkl", "abcdefghij"},
+    };
+    for (const auto &[text, name] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(codec::gbk_to_utf8(make_export_name(gbk(text))), name);
+    }
 }
 
 TEST(PrintRequest, ExportNameIsSafeAsAFileName)

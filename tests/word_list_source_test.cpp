@@ -92,6 +92,20 @@ protected:
         return drag_and_drop(data);
     }
 
+    // A list in the user's home, written as UTF-8.
+    QString write_list(const QString &name, const QString &text) const
+    {
+        const QString path = user_.home() + u'/' + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        return path;
+    }
+    static QString bad_file_message(const QString &file, const QString &fault)
+    {
+        return QStringLiteral("无法打开字词表“%1”：\n%2\n原来的列表保持不变。").arg(QDir::toNativeSeparators(file), fault);
+    }
+
     test::TemporaryUserFolders user_;
     QString user_list_;
     QString chosen_;
@@ -145,8 +159,46 @@ TEST_F(WordListSourceTest, ADroppedFileIsOpenedAndABadOneIsReportedButNotRemembe
     EXPECT_TRUE(drop_files({bad_list}));
     wait_for_list();
     ASSERT_TRUE(wait_until([this] { return !messages_.isEmpty(); }));
-    EXPECT_EQ(messages_, QStringList{QStringLiteral("请检查数据文件是否配置正确！")});
-    EXPECT_EQ(words(),
-              (QStringList{QStringLiteral("天"), QStringLiteral("地")}));  // the rows before the bad line
+    EXPECT_EQ(messages_, QStringList{bad_file_message(bad_list, QStringLiteral("第 3 行：应有 6 个字段，实有 0 个"))});
+    EXPECT_EQ(words(), (QStringList{QStringLiteral("春天"), QStringLiteral("夏天")})) << "the list shown stays";
     EXPECT_EQ(start_word_list(shipped_list), user_list_);
+}
+
+TEST_F(WordListSourceTest, AFileThatIsNoWordListLeavesTheListShownAndSaysWhichLineIsWrong)
+{
+    const QString fixtures = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/");
+    // The issue's own example, and a bad line after more rows than the loader hands over at once.
+    const QString two_fields = write_list(QStringLiteral("两个字段.txt"),
+                                          QStringLiteral("人教版|二年级|下册|第一课|1|春天\n人教版|二年级|下册|第一课|2|夏天\n春天|夏天\n"));
+    QString long_list;
+    for (int i = 1; i <= 1200; ++i)
+        long_list += QStringLiteral("人教版|二年级|下册|第一课|%1|春天\r\n").arg(i);
+    const QString bad_at_the_end = write_list(QStringLiteral("长.txt"), long_list + QStringLiteral("人教版|二年级\r\n"));
+    const std::pair<QString, QString> cases[] = {
+        {two_fields, QStringLiteral("第 3 行：应有 6 个字段，实有 2 个")},
+        {bad_at_the_end, QStringLiteral("第 1201 行：应有 6 个字段，实有 2 个")},
+        {fixtures + QStringLiteral("seven_fields.txt"), QStringLiteral("第 2 行：应有 6 个字段，实有 7 个")},
+        {fixtures + QStringLiteral("bars.txt"), QStringLiteral("第 3 行：应有 6 个字段，实有 5 个")},
+        {fixtures + QStringLiteral("empty.txt"), QStringLiteral("文件是空的")},
+        {fixtures + QStringLiteral("utf8_stray_byte.txt"),
+         QStringLiteral("第 2 行第 41 字节：既不是 UTF-8 也不是 GBK 文本")},
+        {user_.home() + QStringLiteral("/不在了.txt"), QStringLiteral("无法读取文件")},  // gone since it was chosen
+    };
+    auto *button = window_->findChild<QPushButton *>(QStringLiteral("按钮_打开字词表"));
+    for (const auto &[file, fault] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        messages_.clear();
+        chosen_ = file;
+        button->click();
+        wait_for_list();
+        ASSERT_TRUE(wait_until([this] { return !messages_.isEmpty(); }));
+        EXPECT_EQ(messages_, QStringList{bad_file_message(file, fault)});
+        EXPECT_EQ(words(), (QStringList{QStringLiteral("天"), QStringLiteral("地"), QStringLiteral("金木水火土")}));
+        EXPECT_EQ(start_word_list(shipped_list), shipped_list) << "a bad file is not remembered";
+    }
+    // A good file after them replaces the list as before.
+    chosen_ = user_list_;
+    button->click();
+    wait_for_list();
+    EXPECT_EQ(words(), (QStringList{QStringLiteral("春天"), QStringLiteral("夏天")}));
 }

@@ -7,12 +7,20 @@
 
 namespace hemo {
 
-std::string read_word_list(const QString &path)
+WordListContent read_word_list_content(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return word_list_to_gbk(file.readAll().toStdString());
+        return {{}, QStringLiteral("无法读取文件")};
+    WordTextReading reading = read_word_text(file.readAll().toStdString());
+    if (!reading.fault.isEmpty())
+        return {{}, reading.fault};
+    return {std::move(reading.gbk), {}};
+}
+
+std::string read_word_list(const QString &path)
+{
+    return read_word_list_content(path).gbk;
 }
 
 std::string word_list_to_gbk(std::string bytes)
@@ -45,6 +53,17 @@ std::optional<WordListFields> split_word_list_fields(std::string_view line)
     WordListFields fields;
     std::move(pieces.begin(), pieces.end(), fields.begin());
     return fields;
+}
+
+QString word_list_line_fault(size_t number, std::string_view line, std::string_view content)
+{
+    if (content.empty())
+        return QStringLiteral("文件是空的");
+    // The split of split_word_list_fields, which keeps only the verdict.
+    return QStringLiteral("第 %1 行：应有 %2 个字段，实有 %3 个")
+        .arg(number)
+        .arg(word_list_fields)
+        .arg(split_text(line, "|").size());
 }
 
 }  // namespace hemo

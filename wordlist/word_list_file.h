@@ -16,6 +16,13 @@ namespace hemo {
 constexpr int word_list_fields = 6;
 using WordListFields = std::array<std::string, word_list_fields>;  // GBK
 
+// A word-list file as read: its content as GBK, or why there is none.
+struct WordListContent {
+    std::string gbk;
+    QString fault;  // "无法读取文件", or where the bytes stop being text; empty when read
+};
+WordListContent read_word_list_content(const QString &path);
+
 // The file's content as GBK; empty when it cannot be read or is not text.
 std::string read_word_list(const QString &path);
 
@@ -30,5 +37,9 @@ std::vector<std::string_view> split_word_list_lines(std::string_view content);
 // The six fields of a line, or nothing when the line does not hold exactly six. The split steps
 // over double-byte characters; a "|" at the end of the line does not start an empty field.
 std::optional<WordListFields> split_word_list_fields(std::string_view line);
+
+// Why line `number` (from 1) of a file is no entry, counted as split_word_list_fields counts:
+// "第 3 行：应有 6 个字段，实有 2 个". An empty file (one empty line) is "文件是空的".
+QString word_list_line_fault(size_t number, std::string_view line, std::string_view content);
 
 }  // namespace hemo

@@ -34,12 +34,14 @@ WordListLoader::~WordListLoader()
     stop();
 }
 
-void WordListLoader::start(const QString &path)
+void WordListLoader::start(const QString &path, Keep keep)
 {
     stop();
     running_ = true;
     end_ = End::none;
-    thread_ = std::jthread([this, path](std::stop_token stop) { read_file(stop, path); });
+    fault_.clear();
+    clear_before_rows_ = keep == Keep::earlier_rows;
+    thread_ = std::jthread([this, path, keep](std::stop_token stop) { read_file(stop, path, keep); });
 }
 
 void WordListLoader::stop()
@@ -53,25 +55,58 @@ void WordListLoader::stop()
     end_ = End::none;
     show_scheduled_ = false;  // a call still queued is harmless: it finds nothing or shows early
     running_ = false;
+    clear_before_rows_ = false;
 }
 
-void WordListLoader::read_file(std::stop_token stop, const QString &path)
+void WordListLoader::read_file(std::stop_token stop, const QString &path, Keep keep)
 {
-    const std::string content = read_word_list(path);
+    const WordListContent content = read_word_list_content(path);
+    if (!content.fault.isEmpty())
+        return fail(content.fault);
+    // The rows wait here until the whole file has proved good when the earlier ones are kept.
+    std::vector<std::vector<WordListRow>> held;
     std::vector<WordListRow> batch;
-    for (const std::string_view line : split_word_list_lines(content)) {
+    size_t number = 0;
+    for (const std::string_view line : split_word_list_lines(content.gbk)) {
         if (stop.stop_requested())
             return;
+        ++number;
         const auto fields = split_word_list_fields(line);
         if (!fields) {
-            hand_over(std::move(batch), End::bad_line);
-            return;
+            if (keep == Keep::earlier_rows)
+                batch.clear();
+            return fail(word_list_line_fault(number, line, content.gbk), std::move(batch));
         }
         batch.push_back(to_row(*fields));
-        if (batch.size() == batch_rows)
+        if (batch.size() < batch_rows)
+            continue;
+        if (keep == Keep::earlier_rows)
+            held.push_back(std::exchange(batch, {}));
+        else
             hand_over(std::exchange(batch, {}), End::none);
     }
-    hand_over(std::move(batch), End::complete);
+    held.push_back(std::move(batch));
+    hand_over_all(std::move(held));
+}
+
+void WordListLoader::fail(QString fault, std::vector<WordListRow> rows)
+{
+    {
+        std::lock_guard lock(mutex_);
+        fault_ = std::move(fault);
+    }
+    hand_over(std::move(rows), End::bad_line);
+}
+
+void WordListLoader::hand_over_all(std::vector<std::vector<WordListRow>> batches)
+{
+    std::lock_guard lock(mutex_);
+    for (auto &rows : batches)
+        if (!rows.empty())
+            pending_.push_back(std::move(rows));
+    end_ = End::complete;
+    if (!show_scheduled_)
+        schedule_show();
 }
 
 void WordListLoader::hand_over(std::vector<WordListRow> rows, End end)
@@ -124,6 +159,8 @@ void WordListLoader::show_pending()
                 finish(end);
             return;
         }
+        if (std::exchange(clear_before_rows_, false))
+            model_->clear();
         model_->append_rows(std::move(rows));
     }
 }
@@ -133,8 +170,11 @@ void WordListLoader::finish(End end)
     if (thread_.joinable())
         thread_.join();  // the worker has handed over its last rows and is returning
     running_ = false;
+    // A good file without rows cannot be (an empty one is a bad line), but it would empty the list.
+    if (std::exchange(clear_before_rows_, false) && end == End::complete)
+        model_->clear();
     if (end == End::bad_line)
-        Q_EMIT bad_line_found();
+        Q_EMIT bad_line_found(fault_);
     Q_EMIT finished();
 }
 

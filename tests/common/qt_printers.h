@@ -1,6 +1,9 @@
 #pragma once
-// Lets GoogleTest print Qt texts as text rather than as bytes when an expectation fails.
+// Lets GoogleTest print Qt texts as text, and rectangles and sizes as numbers, rather than as
+// bytes when an expectation fails.
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <ostream>
@@ -8,4 +11,14 @@
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QSize &size, std::ostream *out)
+{
+    *out << size.width() << "x" << size.height();
+}
+
+inline void PrintTo(const QRect &rect, std::ostream *out)
+{
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
 }
