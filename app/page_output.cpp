@@ -23,14 +23,16 @@ PageOutput::PageOutput(Notifier &notifier, QString pdf_folder, PrintDialog dialo
 {
 }
 
-void PageOutput::print_pages(const std::vector<QImage> &pages, QWidget *parent)
+QString PageOutput::print_pages(const std::vector<PagePainting> &pages, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     prepare_printer(printer);
     if (!dialog_(printer, parent))
-        return;
-    if (!print_pictures(printer, pages))
-        notifier_.notify(QStringLiteral("打印失败：无法开始打印作业。"));
+        return {};
+    const QString failure = hemo::print_pages(printer, pages);
+    if (!failure.isEmpty())
+        notifier_.notify(failure);
+    return failure;
 }
 
 void PageOutput::export_pdf(const std::vector<QImage> &pages, const std::string &export_name)

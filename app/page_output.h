@@ -2,6 +2,7 @@
 // The preview's output operations: printing the composed pages and exporting them as PDF.
 
 #include "app/notifier.h"
+#include "output/page_painting.h"
 
 #include <QImage>
 #include <QString>
@@ -26,7 +27,9 @@ public:
     PageOutput(Notifier &notifier, QString pdf_folder, PrintDialog dialog = show_system_print_dialog);
 
     // One print job, the pages in order, after the print dialog; a cancelled dialog prints nothing.
-    void print_pages(const std::vector<QImage> &pages, QWidget *parent);
+    // Returns an empty text when the job was handed over or the dialog cancelled, otherwise why
+    // printing failed, which the notifier shows too.
+    QString print_pages(const std::vector<PagePainting> &pages, QWidget *parent);
 
     // Writes the pages into <pdf folder>/<export_name>.pdf and says how it went: on success the full path
     // and a button that opens the folder.

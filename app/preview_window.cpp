@@ -7,8 +7,10 @@
 #include "app/preview_icons.h"
 #include "app/preview_scroll_bar.h"
 #include "copybook/page_backgrounds.h"
+#include "copybook/sheet_pages.h"
 #include "copybook/stroke_order_page.h"
 #include "meaning/lookup_summary.h"
+#include "meaning/meaning_page.h"
 #include "meaning/meaning_source.h"
 
 #include <QApplication>
@@ -291,9 +293,9 @@ void PreviewWindow::fit_to_window()
 void PreviewWindow::run_toolbar_button(int index)
 {
     switch (index) {
-    case 0: print(page1_with_key(), false); break;
-    case 1: print({page2_picture_}, true); break;
-    case 2: print(both_pages(), request_.lookup_meanings); break;
+    case 0: print(page_paintings(true, false), false); break;
+    case 1: print(page_paintings(false, true), true); break;
+    case 2: print(page_paintings(true, request_.lookup_meanings), request_.lookup_meanings); break;
     case 3: export_pdf(); break;
     case 4: zoom(false); break;
     case 5: zoom(true); break;
@@ -438,6 +440,7 @@ void PreviewWindow::show_meaning_page(ComposedMeaningPage page)
 {
     lookup_progress_->hide();
     page2_picture_ = std::move(page.picture);
+    page2_texts_ = page.texts;
     picture_box2_->set_picture(page2_picture_);
     meaning_status_->show_result(lookup_summary(page.answers), some_worth_retrying(page.answers));
     meaning_answers_ = std::move(page.answers);
@@ -452,7 +455,29 @@ std::vector<QImage> PreviewWindow::both_pages() const
     return pages;
 }
 
-void PreviewWindow::print(const std::vector<QImage> &pages, bool with_page2)
+// The pages shown, as the vector paintings a printer takes: page 1 (with its answer key), page 2.
+std::vector<PagePainting> PreviewWindow::page_paintings(bool with_page1, bool with_page2) const
+{
+    SheetRequest sheet{request_.print_words, request_.tracing, request_.show_pinyin, with_page2};
+    sheet.kind = request_.kind;
+    sheet.tracing_copies = request_.tracing_copies;
+    sheet.hollow = request_.hollow;
+    sheet.count_cells = request_.count_cells;
+    sheet.pinyin_per_character = request_.pinyin_per_character;
+    sheet.paint_meaning_texts = [texts = page2_texts_](QPainter &painter) {
+        paint_meaning_texts(painter, texts.meanings_left, texts.meanings_right);
+    };
+    const std::vector<PagePainting> all = sheet_vector_pages(sheet);
+    std::vector<PagePainting> pages;
+    // Only the first page of a 笔顺 sheet is shown, and so printed.
+    if (with_page1)
+        pages.assign(all.begin(), all.begin() + (has_answer_key() ? 2 : 1));
+    if (with_page2)
+        pages.push_back(all.back());
+    return pages;
+}
+
+void PreviewWindow::print(const std::vector<PagePainting> &pages, bool with_page2)
 {
     if (!session_.output)
         return;

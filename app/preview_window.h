@@ -10,6 +10,7 @@
 #include "app/preview_session.h"
 #include "copybook/copybook_page.h"
 #include "copybook/print_request.h"
+#include "output/page_painting.h"
 
 #include <QImage>
 #include <QPoint>
@@ -100,7 +101,8 @@ private:
 
     // Printing and PDF export of the pages as they are; refused while a page they take is composed.
     std::vector<QImage> both_pages() const;
-    void print(const std::vector<QImage> &pages, bool with_page2);
+    std::vector<PagePainting> page_paintings(bool with_page1, bool with_page2) const;
+    void print(const std::vector<PagePainting> &pages, bool with_page2);
     void export_pdf();
 
     PrintRequest request_;
@@ -128,6 +130,7 @@ private:
 
     QImage page1_picture_;
     QImage page2_picture_;
+    MeaningTexts page2_texts_;  // what page 2 shows, for printing it as text
     QImage answer_key_picture_;
     // Declared last, destroyed first: their workers stop before the rest goes.
     PageComposer composer_;

@@ -26,11 +26,11 @@ CopybookInput copybook_input(const SheetRequest &request, bool answer_key = fals
 }
 
 // Page 2 as vectors: its frames, then the meaning texts as real text.
-void paint_meaning_vector_page(QPainter &painter, const SheetRequest &request)
+void paint_meaning_vector_page(QPainter &painter, const std::function<void(QPainter &)> &paint_texts)
 {
     paint_meaning_page_background(painter);
-    if (request.paint_meaning_texts)
-        request.paint_meaning_texts(painter);
+    if (paint_texts)
+        paint_texts(painter);
 }
 
 QImage meaning_raster_page(const SheetRequest &request)
@@ -120,7 +120,10 @@ std::vector<PagePainting> sheet_vector_pages(const SheetRequest &request)
         }
     }
     if (request.lookup_meanings)
-        pages.push_back([&request](QPainter &painter) { paint_meaning_vector_page(painter, request); });
+        // A copy: the pages may be painted after the request is gone (a print job).
+        pages.push_back([texts = request.paint_meaning_texts](QPainter &painter) {
+            paint_meaning_vector_page(painter, texts);
+        });
     return pages;
 }
 
