@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 using namespace hemo;
@@ -208,16 +209,16 @@ protected:
         ASSERT_TRUE(start_failure_.isEmpty()) << start_failure_.toStdString();
     }
 
-    // The newest printed PDF after `jobs` jobs in all have ended.
-    QString printed_after(int jobs)
+    // The PDF the queue printed of the job just handed over, once every job has ended.
+    QString printed_by(const QString &queue)
     {
-        if (!cups_->wait_for_jobs(jobs)) {
+        if (!cups_->wait_for_jobs(++jobs_)) {
             ADD_FAILURE() << "jobs did not end" << cups_->log_tail().toStdString();
             return {};
         }
-        const QStringList pdfs = cups_->printed_pdfs(queue_);
-        if (pdfs.size() != jobs) {
-            ADD_FAILURE() << pdfs.size() << " PDFs printed, not " << jobs << cups_->log_tail().toStdString();
+        const QStringList pdfs = cups_->printed_pdfs(queue);
+        if (pdfs.size() != ++printed_[queue]) {
+            ADD_FAILURE() << pdfs.size() << " PDFs printed, not " << printed_[queue] << cups_->log_tail().toStdString();
             return {};
         }
         return pdfs.last();
@@ -226,13 +227,15 @@ protected:
     static std::unique_ptr<PrivateCups> cups_;
     static QString start_failure_;
     static QString queue_;
-    static int jobs_;
+    static int jobs_;                         // handed to the scheduler
+    static std::map<QString, int> printed_;   // by each queue
 };
 
 std::unique_ptr<PrivateCups> CupsPrinting::cups_;
 QString CupsPrinting::start_failure_;
 QString CupsPrinting::queue_;
 int CupsPrinting::jobs_ = 0;
+std::map<QString, int> CupsPrinting::printed_;
 
 }  // namespace
 
@@ -244,7 +247,7 @@ TEST_F(CupsPrinting, ThePreviewPrintsEverySheetAsVectorPages)
     notifier.set_sink([&](const QString &text) { messages << text; });
     EXPECT_EQ(print_from_preview(sheets, queue_, notifier), QString());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
-    const QString pdf = printed_after(++jobs_);
+    const QString pdf = printed_by(queue_);
     ASSERT_FALSE(pdf.isEmpty());
     expect_printed_sheets(pdf, sheets, queue_);
     // What went to the printer: vector pages are small, where pictures took megabytes.
@@ -260,10 +263,25 @@ TEST_F(CupsPrinting, HemoSheetsPrintsToTheNamedQueue)
             {QStringLiteral("--words"), words.join(u','), QStringLiteral("--meanings"), QStringLiteral("--offline"),
              QStringLiteral("--print"), queue});
         EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
-        const QString pdf = printed_after(++jobs_);
+        const QString pdf = printed_by(queue_);
         ASSERT_FALSE(pdf.isEmpty());
         expect_printed_sheets(pdf, sheets_with_meanings(), queue_);
     }
+}
+
+// A PostScript printer (CUPS's own conversion, Ghostscript) gets the page's lines and letters;
+// nothing on it makes the converter turn the page into a picture.
+TEST_F(CupsPrinting, APostScriptPrinterGetsLinesAndLettersNotPictures)
+{
+    const QString postscript = cups_->add_pdf_queue(false, PrivateCups::PostScriptBy::ghostscript);
+    ASSERT_FALSE(postscript.isEmpty());
+    Notifier notifier;
+    EXPECT_EQ(print_from_preview(sheets_with_meanings(), postscript, notifier), QString());
+    const QString pdf = printed_by(postscript);
+    ASSERT_FALSE(pdf.isEmpty());
+    const test::PdfFacts facts = test::read_pdf_facts(pdf);
+    EXPECT_EQ(facts.pages, 4);
+    EXPECT_TRUE(facts.images.isEmpty()) << "pages printed as pictures: " << facts.images.join(u',').toStdString();
 }
 
 TEST_F(CupsPrinting, AQueueThatCannotPrintIsNamedWithTheQueuesThereAre)

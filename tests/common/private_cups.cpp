@@ -129,7 +129,7 @@ QString PrivateCups::start()
     return {};
 }
 
-QString PrivateCups::add_pdf_queue(bool make_default)
+QString PrivateCups::add_pdf_queue(bool make_default, PostScriptBy by)
 {
     const QString name = QStringLiteral("hemo-test-%1-%2").arg(getpid()).arg(queues_.size() + 1);
     const QString out = path(QStringLiteral("out/") + name);
@@ -141,14 +141,12 @@ QString PrivateCups::add_pdf_queue(bool make_default)
                                          .arg(out, folder_.path());
     if (!write_text(pdf_backend_settings + QStringLiteral("/cups-pdf-%1.conf").arg(name), backend_settings))
         return {};
-    // PostScript printers get pages converted by pdftocairo, which keeps the fonts' text; the
-    // default, Ghostscript's ps2write, turns them into Type 3 fonts without it.
-    QString errors;
-    if (!cups_tool(QStringLiteral("lpadmin"),
-                   {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + name,
-                    QStringLiteral("-P"), pdf_printer_ppd, QStringLiteral("-o"), QStringLiteral("PageSize=A4"),
-                    QStringLiteral("-o"), QStringLiteral("pdftops-renderer-default=pdftocairo")},
-                   &errors))
+    QStringList arguments = {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                             QStringLiteral("cups-pdf:/") + name, QStringLiteral("-P"), pdf_printer_ppd,
+                             QStringLiteral("-o"), QStringLiteral("PageSize=A4")};
+    if (by == PostScriptBy::pdftocairo)
+        arguments << QStringLiteral("-o") << QStringLiteral("pdftops-renderer-default=pdftocairo");
+    if (!cups_tool(QStringLiteral("lpadmin"), arguments))
         return {};
     if (make_default && !cups_tool(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}))
         return {};

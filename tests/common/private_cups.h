@@ -30,9 +30,15 @@ public:
     // Starts cupsd; an empty text when it runs, else what went wrong.
     QString start();
 
+    // How the print system turns a job into the PostScript cups-pdf takes.
+    enum class PostScriptBy {
+        pdftocairo,   // keeps the fonts' text, so the printed PDF's words can be read back
+        ghostscript,  // CUPS's default (ps2write): text becomes Type 3 glyphs without it
+    };
+
     // Adds an enabled cups-pdf queue with a name unique to this run, A4 paper; returns its name.
     // `make_default` makes it the default queue.
-    QString add_pdf_queue(bool make_default = false);
+    QString add_pdf_queue(bool make_default = false, PostScriptBy by = PostScriptBy::pdftocairo);
 
     // Waits (up to two minutes, a bound for a hung job, not a speed) until no job is pending
     // and `jobs` jobs have ended; false when they do not.
