@@ -471,8 +471,8 @@ std::vector<PagePainting> PreviewWindow::page_paintings(bool with_page1, bool wi
     std::vector<PagePainting> pages;
     // Only the first page of a 笔顺 sheet is shown, and so printed.
     if (with_page1)
-        pages.assign(all.begin(), all.begin() + (has_answer_key() ? 2 : 1));
-    if (with_page2)
+        pages.assign(all.begin(), all.begin() + std::min<std::ptrdiff_t>(has_answer_key() ? 2 : 1, std::ssize(all)));
+    if (with_page2 && !all.empty())
         pages.push_back(all.back());
     return pages;
 }

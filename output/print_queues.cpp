@@ -1,9 +1,9 @@
 #include "output/print_queues.h"
 
-#include <QPrinterInfo>
-
 #if HEMO_HAVE_CUPS
 #include <cups/cups.h>
+#else
+#include <QPrinterInfo>
 #endif
 
 #include <algorithm>

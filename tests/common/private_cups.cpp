@@ -121,7 +121,8 @@ QString PrivateCups::start()
         saved_server_ = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", QFile::encodeName(socket()));
     const QDeadlineTimer deadline(30000);
-    while (!cups_tool(QStringLiteral("lpstat"), {QStringLiteral("-r")})) {
+    // `lpstat -r` exits with 0 either way; asking for the jobs fails until the scheduler answers.
+    while (!cups_tool(QStringLiteral("lpstat"), {QStringLiteral("-o")})) {
         if (deadline.hasExpired() || cupsd_.state() == QProcess::NotRunning)
             return QStringLiteral("cupsd does not answer: ") + QString::fromUtf8(cupsd_.readAll()) + log_tail();
         QThread::msleep(100);
