@@ -44,12 +44,10 @@ QString PageOutput::print_pages(const std::vector<PagePainting> &pages, QWidget 
     prepare_printer(printer);
     if (!dialog_(printer, parent))
         return {};
-    std::vector<QImage> pictures;
-    for (const PagePainting &page : pages)
-        pictures.push_back(render_page(page, page_dpi));
-    if (!print_pictures(printer, pictures))
-        return QStringLiteral("打印失败：无法开始打印作业。");
-    return {};
+    const QString failure = hemo::print_pages(printer, pages);
+    if (!failure.isEmpty())
+        notifier_.notify(failure);
+    return failure;
 }
 
 QString PageOutput::export_path(const std::string &export_name) const

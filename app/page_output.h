@@ -31,8 +31,9 @@ public:
     // dialog in tests.
     PageOutput(Notifier &notifier, QString pdf_folder, PrintDialog dialog = show_system_print_dialog);
 
-    // One print job, the pages in order, after the print dialog. Empty when the job was handed
-    // over or the dialog cancelled; else why it failed.
+    // One print job, the pages in order, after the print dialog; a cancelled dialog prints nothing.
+    // Returns an empty text when the job was handed over or the dialog cancelled, otherwise why
+    // printing failed, which the notifier shows too.
     QString print_pages(const std::vector<PagePainting> &pages, QWidget *parent);
 
     // Where the quick export writes: <pdf folder>/<export_name>.pdf.

@@ -19,6 +19,8 @@ QString *value_target(SheetsOptions &options, const QString &name)
         return &options.pdf_path;
     if (name == QStringLiteral("--png-dir"))
         return &options.png_dir;
+    if (name == QStringLiteral("--print"))
+        return &options.print_queue;
     if (name == QStringLiteral("--dictation-audio"))
         return &options.dictation_audio;
     if (name == QStringLiteral("--child"))
@@ -179,6 +181,8 @@ ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
     }
     if (options.help)
         return {options, {}};
+    if (!options.print_queue.isEmpty() && (!options.pdf_path.isEmpty() || !options.png_dir.isEmpty() || options.raster))
+        return usage_error(QStringLiteral("--print goes without --pdf, --png-dir and --raster"));
     if (const QString error = study_options_error(options); !error.isEmpty())
         return usage_error(error);
     if (options.wants_study())
@@ -192,7 +196,7 @@ QString sheets_usage()
 {
     return QStringLiteral(
         "用法 / usage: hemo-sheets (--words TEXT | --words-file FILE) [options]\n"
-        "              hemo-sheets --child NAME --due [--pdf FILE and sheet options]\n"
+        "              hemo-sheets --child NAME --due [--pdf FILE | --print QUEUE, and sheet options]\n"
         "              hemo-sheets --child NAME --record-results FILE.csv\n"
         "Composes copybook sheets without opening a window; every 20 words make one sheet.\n"
         "\n"
@@ -202,6 +206,8 @@ QString sheets_usage()
         "                     or 禾墨字帖/<name>.pdf in the documents folder when that one cannot be written)\n"
         "                     as vector pages: sharp lines at any printer resolution, real text, small files\n"
         "  --raster           write each PDF page as one JPEG picture instead, as the preview's export does\n"
+        "  --print QUEUE      print the sheets instead, as one job to this printer queue (lpstat -p lists\n"
+        "                     them; default: the default queue), vector pages scaled to the printable area\n"
         "  --png-dir DIR      also write every page as sheet-<n>-page-<k>.png (3508 x 2480 at 300 dpi)\n"
         "  --png-dpi N        the PNG pages' resolution, 72 to 600 (default 300); other than 300 the\n"
         "                     pages are painted at it, sharp, e.g. 96 for thumbnails and web pages\n"
@@ -230,7 +236,7 @@ QString sheets_usage()
         "  --print-pinyin     print each word and its pinyin (word<TAB>pinyin), make no sheets\n"
         "  --child NAME       the child whose study record is read or written\n"
         "  --due              print the child's words due for review today, one a line, most overdue\n"
-        "                     first; with --pdf (or --png-dir) make the sheets of them instead\n"
+        "                     first; with --pdf (or --png-dir, --print) make the sheets of them instead\n"
         "  --record-results FILE.csv\n"
         "                     record the child's answers (header word,result,date; result right or\n"
         "                     wrong, also 对/错; date YYYY-MM-DD or ISO date-time), all or none;\n"

@@ -15,6 +15,7 @@ struct SheetsOptions {
     QString words_file;   // --words-file: words separated by commas or line breaks
     QString pdf_path;     // --pdf: empty means pdf/<export name>.pdf beside the program
     QString png_dir;      // --png-dir: also write every page as PNG there
+    QString print_queue;  // --print: print the sheets to this queue ("default": the default queue)
     int png_dpi = 300;    // --png-dpi: the PNGs' resolution; others than 300 are painted at it
     bool tracing = true;
     bool show_pinyin = true;
@@ -45,7 +46,10 @@ struct SheetsOptions {
     bool hollow = false;                // --hollow: tracing copies as thin outlines
     bool count_cells = false;           // --count-cells: dictation paper frames each word's cells
 
-    bool wants_sheets() const { return dictation_audio.isEmpty() || !pdf_path.isEmpty() || !png_dir.isEmpty(); }
+    bool wants_sheets() const
+    {
+        return dictation_audio.isEmpty() || !pdf_path.isEmpty() || !png_dir.isEmpty() || !print_queue.isEmpty();
+    }
 };
 
 struct ParsedSheetsOptions {

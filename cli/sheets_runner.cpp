@@ -1,6 +1,7 @@
 #include "cli/sheets_runner.h"
 
 #include "cli/png_file.h"
+#include "cli/sheets_printing.h"
 #include "cli/sheets_meanings.h"
 #include "cli/sheets_words.h"
 #include "config/folders.h"
@@ -225,6 +226,25 @@ void report_characters_without_strokes(const std::vector<std::string> &words, QT
         errors << without_stroke_data_message(missing) << QLatin1Char('\n');
 }
 
+// --print: the queue is asked for before any work, then one job of every sheet's pages.
+SheetsExit print_sheet_requests(const SheetsWords &words, const SheetsOptions &options, QTextStream &errors,
+                                const MeaningOptions &meanings)
+{
+    const std::optional<QString> queue = print_queue_for(options.print_queue, errors);
+    if (!queue)
+        return sheets_failed;
+    std::vector<SheetRequest> sheets = sheet_requests(words, options);
+    if (const QString refusal = vector_size_refusal(sheets, options); !refusal.isEmpty()) {
+        errors << refusal << QLatin1Char('\n');
+        return sheets_failed;
+    }
+    if (options.kind == SheetKind::strokes)
+        report_characters_without_strokes(words.words, errors);
+    if (options.lookup_meanings)
+        add_meanings(sheets, meanings, options.offline, errors);
+    return print_sheets(sheets, *queue, errors);
+}
+
 }  // namespace
 
 SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory, QTextStream &errors,
@@ -233,6 +253,8 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
     const std::optional<SheetsWords> words = read_sheets_words_reporting(options.words, options.words_file, errors);
     if (!words)
         return sheets_failed;
+    if (!options.print_queue.isEmpty())
+        return print_sheet_requests(*words, options, errors, meanings);
     const QString pdf_path = options.pdf_path.isEmpty()
                                  ? pdf_file_path(pdf_export_folder(run_directory), words->export_name)
                                  : options.pdf_path;

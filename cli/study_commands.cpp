@@ -37,7 +37,7 @@ SheetsExit print_or_make_due(StudyRecord &record, const SheetsOptions &options, 
         errors << record.last_error().message << QLatin1Char('\n');
         return sheets_failed;
     }
-    if (options.pdf_path.isEmpty() && options.png_dir.isEmpty()) {
+    if (options.pdf_path.isEmpty() && options.png_dir.isEmpty() && options.print_queue.isEmpty()) {
         for (const QString &word : words)
             out << word << QLatin1Char('\n');
         return sheets_done;

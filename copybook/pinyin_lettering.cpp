@@ -306,7 +306,10 @@ void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit,
     }
     painter.fillPath(letters, placement.colour);
     painter.restore();
-    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf)
+    // Not for a printer: paper is not searched, and the layer's transparency makes a PostScript
+    // print path (Ghostscript) turn the whole page into one picture.
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf &&
+        painter.device()->devType() != QInternal::Printer)
         lay_invisible_text(painter, face.family(), fit, text, left, width, layout.letters + layout.spaces);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Prints composed page pictures as one job.
+// Prints composed pages as one job, painted as vectors at the printer's own resolution.
 
-#include <QImage>
+#include "output/page_painting.h"
+
 #include <QString>
 
 #include <vector>
@@ -16,8 +17,9 @@ QString print_job_name();
 // Sets A4 landscape and the job name on a printer, before the print dialog is shown.
 void prepare_printer(QPrinter &printer);
 
-// Prints the pictures as one job, one sheet each in order, every picture scaled to fill the
-// printable area with its aspect ratio kept. Returns false when the printer could not start.
-bool print_pictures(QPrinter &printer, const std::vector<QImage> &pictures);
+// Prints the pages as one job, one sheet each in order, each page's 3508 x 2480 coordinates
+// scaled to the printable area with the aspect ratio kept. Returns an empty text when the job
+// was handed to the print system, else why printing failed, for the user.
+QString print_pages(QPrinter &printer, const std::vector<PagePainting> &pages);
 
 }  // namespace hemo

@@ -132,6 +132,11 @@ TEST(SheetsCli, CommandLineMistakesAreUsageErrors)
         {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--png-dpi"), QStringLiteral("71")},
         {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--png-dpi=601")},
         {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--png-dpi"), QStringLiteral("96.5")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--print")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--print=default"), QStringLiteral("--pdf"),
+         QStringLiteral("f.pdf")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--print"), QStringLiteral("default"),
+         QStringLiteral("--raster")},
     };
     for (const QStringList &arguments : cases) {
         const ToolRun run = run_sheets_tool(arguments);

@@ -31,6 +31,9 @@ packages=(
   python3-reportlab
   # the meaning cache and the study record: SQLite through Qt SQL
   libqt6sql6-sqlite
+  # printing: CUPS's client library (queue states, why a job was refused), and for the tests a
+  # scheduler of their own with a cups-pdf queue, a printer that writes PDF files
+  libcups2-dev cups cups-client cups-daemon printer-driver-cups-pdf
 )
 
 missing=()
