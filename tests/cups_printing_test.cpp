@@ -4,6 +4,10 @@
 
 #include "app/notifier.h"
 #include "app/page_output.h"
+#include "app/preview_session.h"
+#include "app/preview_window.h"
+#include "common/wait_until.h"
+#include "copybook/print_request.h"
 #include "common/pdf_tools.h"
 #include "common/private_cups.h"
 #include "common/sheets_process.h"
@@ -17,6 +21,7 @@
 
 #include <QDir>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTransform>
 
@@ -59,19 +64,24 @@ std::vector<SheetRequest> sheets_with_meanings()
     return sheets;
 }
 
-// What the preview's print button does with every page of every sheet, the print dialog
-// answered by choosing `queue`.
-QString print_from_preview(const std::vector<SheetRequest> &sheets, const QString &queue, Notifier &notifier)
+// The preview of every word, page 2 from the program's own data, printed with its 打印两页
+// button; the print dialog is answered by choosing `queue`. What the status line says after it.
+QString print_from_preview(const QString &queue, Notifier &notifier)
 {
     PageOutput output(notifier, QString(), [queue](QPrinter &printer, QWidget *) {
         printer.setPrinterName(queue);
         return true;
     });
-    std::vector<PagePainting> pages;
-    for (const SheetRequest &sheet : sheets)
-        for (PagePainting &page : sheet_vector_pages(sheet))
-            pages.push_back(std::move(page));
-    return output.print_pages(pages, nullptr);
+    MeaningOptions offline;
+    offline.offline = true;
+    PreviewSession session{0, &output, &offline};
+    PrintRequest request = *make_print_request(codec::qstring_to_gbk(words.join(u',')));
+    request.lookup_meanings = true;
+    PreviewWindow preview(std::move(request), nullptr, &session);
+    if (!test::wait_until([&] { return !preview.meanings_pending(); }))
+        return QStringLiteral("page 2 never came");
+    preview.run_toolbar_button(2);
+    return preview.status_line()->currentMessage();
 }
 
 // Centres of the lines that cross most of the picture, along x (vertical lines) or y.
@@ -245,7 +255,7 @@ TEST_F(CupsPrinting, ThePreviewPrintsEverySheetAsVectorPages)
     Notifier notifier;
     QStringList messages;
     notifier.set_sink([&](const QString &text) { messages << text; });
-    EXPECT_EQ(print_from_preview(sheets, queue_, notifier), QString());
+    EXPECT_EQ(print_from_preview(queue_, notifier), QString());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     const QString pdf = printed_by(queue_);
     ASSERT_FALSE(pdf.isEmpty());
@@ -276,7 +286,7 @@ TEST_F(CupsPrinting, APostScriptPrinterGetsLinesAndLettersNotPictures)
     const QString postscript = cups_->add_pdf_queue(false, PrivateCups::PostScriptBy::ghostscript);
     ASSERT_FALSE(postscript.isEmpty());
     Notifier notifier;
-    EXPECT_EQ(print_from_preview(sheets_with_meanings(), postscript, notifier), QString());
+    EXPECT_EQ(print_from_preview(postscript, notifier), QString());
     const QString pdf = printed_by(postscript);
     ASSERT_FALSE(pdf.isEmpty());
     const test::PdfFacts facts = test::read_pdf_facts(pdf);
@@ -321,7 +331,7 @@ TEST_F(CupsPrinting, AJobThePrintSystemRefusesSaysWhy)
     Notifier notifier;
     QStringList messages;
     notifier.set_sink([&](const QString &text) { messages << text; });
-    const QString failure = print_from_preview(sheets_with_meanings(), refusing, notifier);
+    const QString failure = print_from_preview(refusing, notifier);
     EXPECT_TRUE(failure.startsWith(QStringLiteral("打印失败：打印系统拒绝了打印作业"))) << failure.toStdString();
     EXPECT_EQ(messages, QStringList{failure});
 }
