@@ -17,10 +17,12 @@
 #include "meaning/meaning_parser.h"
 #include "meaning/meaning_source.h"
 #include "meaning/offline_entry.h"
+#include "output/page_painting.h"
 #include "support/text/codec.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -91,6 +93,26 @@ void compose_page_two(benchmark::State &state)
         benchmark::DoNotOptimize(hemo::compose_meaning_page(texts.meanings_left, texts.meanings_right));
 }
 BENCHMARK(compose_page_two)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Page 2 painted as the preview paints it after a zoom step: the whole page at the opening
+// size (964 x 682), and one 512 px tile at about four times that.
+void paint_page_two_in_preview(benchmark::State &state)
+{
+    std::vector<hemo::MeaningAnswer> answers;
+    for (const std::string &word : twenty_words())
+        answers.push_back({hemo::parse_meaning_page(word, hemo::test::meaning_fixture("data_two_readings.html")), true, {}});
+    const hemo::MeaningTexts texts = hemo::meaning_texts(answers);
+    const bool tile = state.range(0) == 1;
+    const double scale = (tile ? 4.3 : 1.0) * 964 / hemo::page_width;
+    QImage picture(tile ? QSize(512, 512) : QSize(964, 682), QImage::Format_RGB32);
+    for (auto _ : state) {
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.scale(scale, scale);
+        hemo::paint_meaning_page(painter, texts.meanings_left, texts.meanings_right);
+    }
+}
+BENCHMARK(paint_page_two_in_preview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The service as a benchmark meets it: 0 answering each word after 200 ms, 1 the same with
 // every word in the cache, 2 answering after 5 s, 3 down (nothing listens at its address).
