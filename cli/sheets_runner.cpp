@@ -214,6 +214,11 @@ QString vector_size_refusal(const std::vector<SheetRequest> &sheets, const Sheet
         pages += sheet_page_count(sheet);
     if (pages <= vector_pdf_page_limit)
         return {};
+    // A print job is a vector PDF too, on its way to the print system; --raster does not print.
+    if (!options.print_queue.isEmpty())
+        return QStringLiteral("打印失败：%1页超出一个打印作业的上限（%2页）；请分成几次打印。")
+            .arg(pages)
+            .arg(vector_pdf_page_limit);
     return QStringLiteral("导出PDF失败：%1页超出矢量PDF的上限（%2页）；请分成几次生成，或用 --raster。")
         .arg(pages)
         .arg(vector_pdf_page_limit);
