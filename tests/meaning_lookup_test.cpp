@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -178,22 +179,27 @@ TEST(MeaningLookups, AnswersKeepRowOrderWhateverOrderTheyArrive)
 TEST(MeaningLookups, AtMostTwentyAtOnceEachWordOnce)
 {
     std::mutex mutex;
-    int running = 0, most = 0;
+    std::condition_variable started_one;
+    int running = 0, most = 0, started = 0, total = 0;
+    bool twenty_ran = false;
     std::vector<std::string> asked;
+    // Each lookup keeps its place until twenty run at once or every word has started, so the
+    // count seen is the most the lookups allow, however slowly a loaded machine starts threads.
     const WordLookup lookup = [&](std::string_view word, const std::atomic<bool> *) {
-        {
-            const std::lock_guard lock(mutex);
-            most = std::max(most, ++running);
-            asked.emplace_back(word);
-        }
-        std::this_thread::sleep_for(20ms);
-        const std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
+        most = std::max(most, ++running);
+        twenty_ran = twenty_ran || running >= 20;
+        ++started;
+        asked.emplace_back(word);
+        started_one.notify_all();
+        started_one.wait_for(lock, 10s, [&] { return twenty_ran || started == total; });
         --running;
         return MeaningAnswer{"m:" + std::string(word), word != "w3", {}};
     };
     std::vector<std::string> words;
     for (int i = 1; i <= 25; ++i)
         words.push_back("w" + std::to_string(i));
+    total = 25;
     const MeaningTexts texts = meaning_texts(look_up_concurrently(words, lookup));
     EXPECT_EQ(most, 20);
     std::sort(asked.begin(), asked.end());
@@ -206,6 +212,9 @@ TEST(MeaningLookups, AtMostTwentyAtOnceEachWordOnce)
     EXPECT_TRUE(texts.meanings_right.ends_with(gbk("【25】m:w25")));
     EXPECT_EQ(texts.failed, 1);
     // Eleven words: word 11 alone on the right.
+    started = 0;
+    total = 11;
+    twenty_ran = false;
     const MeaningTexts eleven = meaning_texts(look_up_concurrently({words.begin(), words.begin() + 11}, lookup));
     EXPECT_EQ(eleven.meanings_right, gbk("【11】m:w11"));
 }
