@@ -167,7 +167,7 @@ TEST_F(WordListSourceTest, ADroppedFileIsOpenedAndABadOneIsReportedButNotRemembe
 TEST_F(WordListSourceTest, AFileThatIsNoWordListLeavesTheListShownAndSaysWhichLineIsWrong)
 {
     const QString fixtures = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/");
-    // The issue's own example, and a bad line after more rows than the loader hands over at once.
+    // A line with too few fields, and a bad line after more rows than the loader hands over at once.
     const QString two_fields = write_list(QStringLiteral("两个字段.txt"),
                                           QStringLiteral("人教版|二年级|下册|第一课|1|春天\n人教版|二年级|下册|第一课|2|夏天\n春天|夏天\n"));
     QString long_list;
