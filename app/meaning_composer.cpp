@@ -1,28 +1,9 @@
 #include "app/meaning_composer.h"
 
+#include "app/post_to_receiver.h"
 #include "meaning/sheet_meanings.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
-
 namespace hemo {
-namespace {
-
-// Runs `call` on the application's thread if `receiver` still exists then.
-template <typename Call>
-void post_to(const QPointer<QObject> &receiver, Call call)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [receiver, call = std::move(call)]() mutable {
-            if (receiver)
-                call();
-        },
-        Qt::QueuedConnection);
-}
-
-}  // namespace
 
 MeaningComposer::~MeaningComposer()
 {

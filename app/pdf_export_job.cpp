@@ -1,27 +1,10 @@
 #include "app/pdf_export_job.h"
 
+#include "app/post_to_receiver.h"
 #include "output/page_image.h"
 #include "output/pdf_export.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
 namespace hemo {
-namespace {
-
-template <typename Call>
-void post_to(const QPointer<QObject> &receiver, Call call)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [receiver, call = std::move(call)]() mutable {
-            if (receiver)
-                call();
-        },
-        Qt::QueuedConnection);
-}
-
-}  // namespace
 
 PdfExportJob::~PdfExportJob()
 {

@@ -6,14 +6,11 @@
 //
 //   print_spool_bench [rounds]
 
+#include "common/offline_sheets.h"
 #include "common/private_cups.h"
 #include "copybook/fonts.h"
 #include "copybook/sheet_pages.h"
-#include "meaning/meaning_lookups.h"
-#include "meaning/meaning_page.h"
-#include "meaning/meaning_source.h"
 #include "output/page_printer.h"
-#include "support/text/codec.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,21 +32,7 @@ std::vector<SheetRequest> two_sheets()
 {
     const QString text = QStringLiteral("春天,夏天,秋天,冬天,太阳,月亮,星星,森林,河流,朋友,老师,学习,快乐,我们,祖国,"
                                         "山水,花朵,小鸟,大海,白云,田野,风雨,雪花,草地,树叶");
-    const QStringList words = text.split(u',');
-    std::vector<SheetRequest> sheets;
-    for (qsizetype first = 0; first < words.size(); first += 20) {
-        SheetRequest sheet;
-        for (const QString &word : words.mid(first, 20))
-            sheet.words.push_back(codec::qstring_to_gbk(word));
-        sheet.lookup_meanings = true;
-        MeaningOptions offline;
-        offline.offline = true;
-        sheet.paint_meaning_texts = [texts = meaning_texts(look_up_meanings(sheet.words, offline))](QPainter &painter) {
-            paint_meaning_texts(painter, texts.meanings_left, texts.meanings_right);
-        };
-        sheets.push_back(std::move(sheet));
-    }
-    return sheets;
+    return test::sheets_with_offline_meanings(text.split(u','));
 }
 
 // The former way: every page a picture, stretched into the printable area.

@@ -8,13 +8,12 @@
 #include "app/preview_window.h"
 #include "common/wait_until.h"
 #include "copybook/print_request.h"
+#include "common/offline_sheets.h"
 #include "common/pdf_tools.h"
 #include "common/private_cups.h"
 #include "common/sheets_process.h"
 #include "copybook/fonts.h"
 #include "copybook/sheet_pages.h"
-#include "meaning/meaning_lookups.h"
-#include "meaning/meaning_page.h"
 #include "meaning/meaning_source.h"
 #include "output/page_printer.h"
 #include "support/text/codec.h"
@@ -45,23 +44,10 @@ const QStringList words = {
     QStringLiteral("山水"), QStringLiteral("花朵"), QStringLiteral("小鸟"), QStringLiteral("大海"), QStringLiteral("白云"),
     QStringLiteral("田野"), QStringLiteral("风雨"), QStringLiteral("雪花"), QStringLiteral("草地"), QStringLiteral("树叶")};
 
-// The sheets as hemo-sheets --meanings --offline makes them: page 2 from the program's own data.
+// The sheets as hemo-sheets --meanings --offline makes them of these words.
 std::vector<SheetRequest> sheets_with_meanings()
 {
-    std::vector<SheetRequest> sheets;
-    for (qsizetype first = 0; first < words.size(); first += 20) {
-        SheetRequest sheet;
-        for (const QString &word : words.mid(first, 20))
-            sheet.words.push_back(codec::qstring_to_gbk(word));
-        sheet.lookup_meanings = true;
-        MeaningOptions offline;
-        offline.offline = true;
-        sheet.paint_meaning_texts = [texts = meaning_texts(look_up_meanings(sheet.words, offline))](QPainter &painter) {
-            paint_meaning_texts(painter, texts.meanings_left, texts.meanings_right);
-        };
-        sheets.push_back(std::move(sheet));
-    }
-    return sheets;
+    return test::sheets_with_offline_meanings(words);
 }
 
 // The preview of every word, page 2 from the program's own data, printed with its 打印两页
