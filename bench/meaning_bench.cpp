@@ -7,7 +7,7 @@
 //   service taking 5 s an answer (past nothing: the deadline is 8 s) and with the service down;
 // - the offline entry: loading its tables on first use, then one entry of a two-character word.
 
-#include "app/preview_window.h"
+#include "app/preview/preview_window.h"
 #include "common/fake_dictionary.h"
 #include "common/wait_until.h"
 #include "copybook/print_request.h"

@@ -4,9 +4,9 @@
 // Prints the figures; run it as it is (it sets up its own screen and folders, and uses the
 // shipped word list beside the program).
 
-#include "app/main_window.h"
-#include "app/picture_box.h"
-#include "app/preview_window.h"
+#include "app/main_window/main_window.h"
+#include "app/preview/picture_box.h"
+#include "app/preview/preview_window.h"
 #include "config/settings.h"
 #include "copybook/fonts.h"
 #include "copybook/print_request.h"

@@ -2,7 +2,7 @@
 // one frame of the 笔顺 tab's animation at 400 px (target ≤ 4 ms, for 60 frames a second) and a
 // 20-character 笔顺 sheet, raster and vector. Also prints the table's size on disk.
 
-#include "app/stroke_animation_view.h"
+#include "app/strokes/stroke_animation_view.h"
 #include "config/folders.h"
 #include "copybook/fonts.h"
 #include "copybook/sheet_pages.h"

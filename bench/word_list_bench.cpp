@@ -2,7 +2,7 @@
 // and the longest time the window's event loop was held up meanwhile (what a user would feel
 // as a freeze). Runs headless; prints its figures.
 
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 #include "wordlist/word_list_loader.h"
 
 #include <QAbstractItemModel>

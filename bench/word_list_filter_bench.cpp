@@ -2,8 +2,8 @@
 // of lesson and one keystroke in the search field cost the window's thread, and what filling
 // the choices costs while the rows arrive. Runs headless; prints its figures.
 
-#include "app/word_list_filter.h"
-#include "app/word_list_filter_bar.h"
+#include "app/main_window/word_list_filter.h"
+#include "app/main_window/word_list_filter_bar.h"
 #include "wordlist/word_list_model.h"
 
 #include <QApplication>

@@ -1,11 +1,15 @@
-# hemo_library(NAME <name> DEPS <targets...>)
-# A static library made of every .cpp and .h in the calling folder. Each module folder holds
-# one library, so adding a file needs no edit here.
+# hemo_library(NAME <name> [ROOMS <subfolders...>] DEPS <targets...>)
+# A static library made of every .cpp and .h in the calling folder and in the subfolders named
+# as ROOMS. Each module folder holds one library, so adding a file needs no edit here.
 function(hemo_library)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "" "NAME" "ROOMS;DEPS" ${ARGN})
+  set(sources)
+  foreach(folder . ${ARG_ROOMS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.qrc)
+    list(APPEND sources ${folder_sources})
+  endforeach()
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})

@@ -2,10 +2,10 @@
 // every job as a PDF, which is then read as a user holding the paper would: pages, paper, text,
 // and where the grid lines fall.
 
-#include "app/notifier.h"
-#include "app/page_output.h"
-#include "app/preview_session.h"
-#include "app/preview_window.h"
+#include "app/common/notifier.h"
+#include "app/preview/page_output.h"
+#include "app/preview/preview_session.h"
+#include "app/preview/preview_window.h"
 #include "common/wait_until.h"
 #include "copybook/print_request.h"
 #include "common/offline_sheets.h"

@@ -1,8 +1,8 @@
 // Dictation in the main window: the toolbar's "听写字词" on a worker thread with the local voice
 // and with a loopback fake speech service, its failures, and the "听写" tab's word-by-word panel.
 
-#include "app/dictation_panel.h"
-#include "app/main_window.h"
+#include "app/dictation/dictation_panel.h"
+#include "app/main_window/main_window.h"
 #include "dictation/local_voice.h"
 #include "dictation/pcm_audio.h"
 #include "support/text/codec.h"

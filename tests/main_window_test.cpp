@@ -2,8 +2,8 @@
 // list, the print request with its messages, and closing while the list still loads. Also the
 // start-up pieces the program runs before the window: settings and font names.
 
-#include "app/main_window.h"
-#include "app/notifier.h"
+#include "app/main_window/main_window.h"
+#include "app/common/notifier.h"
 #include "wordlist/word_list_loader.h"
 #include "copybook/fonts.h"
 #include "config/settings.h"

@@ -2,8 +2,8 @@
 // method events: the opening hint gives way to the user's typing, and every change the program
 // makes to the box can be undone with Ctrl+Z.
 
-#include "app/main_window.h"
-#include "app/print_text_box.h"
+#include "app/main_window/main_window.h"
+#include "app/main_window/print_text_box.h"
 #include "wordlist/word_list_loader.h"
 
 #include <QAbstractItemModel>

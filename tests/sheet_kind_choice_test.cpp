@@ -1,7 +1,7 @@
 // The main window's 字帖类型 choice and its options: they reach the preview's pages and come back
 // on the next start from the state file.
 
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 #include "common/user_folders.h"
 #include "common/wait_until.h"
 #include "config/settings.h"

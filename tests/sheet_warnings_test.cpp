@@ -1,7 +1,7 @@
 // What the main window lists before the preview opens, by sheet kind: on a 笔顺 sheet the
 // characters the stroke data lacks, each once, in the order typed; on the other kinds nothing.
 
-#include "app/sheet_warnings.h"
+#include "app/main_window/sheet_warnings.h"
 #include "copybook/stroke_order_page.h"
 #include "support/text/codec.h"
 

@@ -1,9 +1,9 @@
 // The animated stroke order: the animation's state as time and steps move it, a frame's ink, and
 // the "笔顺" tab of the main window driven through its controls.
 
-#include "app/main_window.h"
-#include "app/stroke_animation_view.h"
-#include "app/stroke_order_panel.h"
+#include "app/main_window/main_window.h"
+#include "app/strokes/stroke_animation_view.h"
+#include "app/strokes/stroke_order_panel.h"
 #include "strokes/stroke_animation.h"
 #include "strokes/stroke_drawing.h"
 #include "strokes/stroke_table.h"

@@ -2,11 +2,11 @@
 // answer key shows, a word is ticked wrong and saved; 复习 and 记录 show the record; a damaged
 // record is kept and replaced only after the user agrees.
 
-#include "app/main_window.h"
-#include "app/record_dialog.h"
-#include "app/review_dialog.h"
-#include "app/study_chart.h"
-#include "app/study_panel.h"
+#include "app/main_window/main_window.h"
+#include "app/study/record_dialog.h"
+#include "app/study/review_dialog.h"
+#include "app/study/study_chart.h"
+#include "app/study/study_panel.h"
 #include "study/study_record.h"
 #include "wordlist/word_list_loader.h"
 

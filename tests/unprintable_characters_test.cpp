@@ -2,8 +2,8 @@
 // made: the main window in a box that lets the user go on or go back, hemo-sheets in one line
 // on stderr.
 
-#include "app/main_window.h"
-#include "app/notifier.h"
+#include "app/main_window/main_window.h"
+#include "app/common/notifier.h"
 #include "copybook/unprintable_characters.h"
 #include "wordlist/word_list_loader.h"
 

@@ -2,9 +2,9 @@
 // right): it grows beyond its designed size with the list taking the room, maximises, and comes
 // back at the next start where it was left, on a screen that is still there.
 
-#include "app/follow_growth.h"
-#include "app/main_window.h"
-#include "app/window_placement.h"
+#include "app/main_window/follow_growth.h"
+#include "app/main_window/main_window.h"
+#include "app/main_window/window_placement.h"
 #include "config/folders.h"
 #include "wordlist/word_list_loader.h"
 

@@ -1,7 +1,7 @@
 // Finding a lesson in the main window's word list: the filter bar's choices and search over the
 // shipped list, "添加本课", and Enter on one or several selected rows.
 
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 #include "config/run_directory.h"
 #include "wordlist/word_list_loader.h"
 

@@ -1,8 +1,8 @@
 // The user's own word list in the main window: "打开字词表…", a file dropped onto the list, and
 // the list remembered for the next start.
 
-#include "app/main_window.h"
-#include "app/word_list_source.h"
+#include "app/main_window/main_window.h"
+#include "app/main_window/word_list_source.h"
 #include "common/qt_printers.h"
 #include "common/user_folders.h"
 #include "common/wait_until.h"

@@ -1,7 +1,7 @@
 // Loading the word list through the real main window: the rows the list view shows and the
 // messages the user gets, for files written the Windows way and the Linux way.
 
-#include "app/main_window.h"
+#include "app/main_window/main_window.h"
 #include "config/run_directory.h"
 #include "support/text/codec.h"
 #include "wordlist/word_list_file.h"

@@ -1,7 +1,7 @@
 // The desktop program: the main window over the word list opened last, else the shipped one.
 
-#include "app/main_window.h"
-#include "app/word_list_source.h"
+#include "app/main_window/main_window.h"
+#include "app/main_window/word_list_source.h"
 #include "config/folders.h"
 #include "copybook/fonts.h"
 #include "config/settings.h"
