@@ -29,8 +29,8 @@ hemo::CopybookInput full_page()
     hemo::CopybookInput input;
     for (const char *word : words)
         input.words.push_back(hemo::codec::utf8_to_gbk(word));
-    input.tracing = true;
-    input.show_pinyin = true;
+    input.options.tracing = true;
+    input.options.show_pinyin = true;
     return input;
 }
 

@@ -162,7 +162,7 @@ void preview_pages_shown(benchmark::State &state)
     hemo::PrintRequest request;
     request.print_words = twenty_words();
     request.export_name = "bench";
-    request.tracing = request.show_pinyin = request.lookup_meanings = true;
+    request.options.tracing = request.options.show_pinyin = request.lookup_meanings = true;
     double page1_total = 0, page2_total = 0, after_total = 0;
     for (auto _ : state) {
         QElapsedTimer clock;

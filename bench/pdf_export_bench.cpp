@@ -52,7 +52,7 @@ BENCHMARK(export_two_pages)->Unit(benchmark::kMillisecond)->UseRealTime()->Repet
 // The steps of one page's export, to see where the time goes.
 void page_picture_bytes_step(benchmark::State &state)
 {
-    const QImage page = hemo::compose_sheet_pages({twenty_words(), true, true, false})[0];
+    const QImage page = hemo::compose_sheet_pages({twenty_words(), {}, false})[0];
     for (auto _ : state)
         benchmark::DoNotOptimize(hemo::page_picture_bytes(page));
 }
@@ -60,7 +60,7 @@ BENCHMARK(page_picture_bytes_step)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void picture_bytes_to_jpeg_step(benchmark::State &state)
 {
-    const QByteArray bytes = hemo::page_picture_bytes(hemo::compose_sheet_pages({twenty_words(), true, true, false})[0]);
+    const QByteArray bytes = hemo::page_picture_bytes(hemo::compose_sheet_pages({twenty_words(), {}, false})[0]);
     for (auto _ : state)
         benchmark::DoNotOptimize(hemo::picture_bytes_to_jpeg(bytes));
 }
@@ -69,7 +69,7 @@ BENCHMARK(picture_bytes_to_jpeg_step)->Unit(benchmark::kMillisecond)->UseRealTim
 // The export's path today: the same JPEG bytes straight from the page.
 void page_to_jpeg_step(benchmark::State &state)
 {
-    const QImage page = hemo::compose_sheet_pages({twenty_words(), true, true, false})[0];
+    const QImage page = hemo::compose_sheet_pages({twenty_words(), {}, false})[0];
     for (auto _ : state)
         benchmark::DoNotOptimize(hemo::page_to_jpeg(page));
 }
@@ -79,7 +79,7 @@ BENCHMARK(page_to_jpeg_step)->Unit(benchmark::kMillisecond)->UseRealTime();
 void reused_canvas_compose_step(benchmark::State &state)
 {
     hemo::RasterSheetCanvas canvas;
-    const hemo::SheetRequest request{twenty_words(), true, true, false};
+    const hemo::SheetRequest request{twenty_words(), {}, false};
     for (auto _ : state)
         benchmark::DoNotOptimize(canvas.compose(request).size());
 }

@@ -35,7 +35,7 @@ hemo::SheetRequest twenty_characters()
     for (const char *word : {"春", "夏", "秋", "冬", "雪", "霜", "赢", "餐", "鼠", "爽", "飞", "舞", "藏", "蜜",
                              "蜂", "燕", "鹰", "器", "警", "戴"})
         request.words.push_back(hemo::codec::utf8_to_gbk(word));
-    request.kind = hemo::SheetKind::strokes;
+    request.options.kind = hemo::SheetKind::strokes;
     return request;
 }
 

@@ -49,7 +49,7 @@ std::optional<NumberOption> number_option(SheetsOptions &options, const QString 
         return NumberOption{1, 5, true, [&options](double v) { options.dictation_speed = int(v); }};
     if (name == QStringLiteral("--tracing-copies"))
         return NumberOption{0, copybook_cells_per_row - 1, true,
-                            [&options](double v) { options.tracing_copies = int(v); }};
+                            [&options](double v) { options.sheet.tracing_copies = int(v); }};
     return std::nullopt;
 }
 
@@ -84,13 +84,13 @@ bool *flag_target(SheetsOptions &options, const QString &name)
     if (name == QStringLiteral("--due"))
         return &options.due;
     if (name == QStringLiteral("--hollow"))
-        return &options.hollow;
+        return &options.sheet.hollow;
     if (name == QStringLiteral("--count-cells"))
-        return &options.count_cells;
+        return &options.sheet.count_cells;
     if (name == QStringLiteral("--print-strokes"))
         return &options.print_strokes;
     if (name == QStringLiteral("--pinyin-per-character"))
-        return &options.pinyin_per_character;
+        return &options.sheet.pinyin_per_character;
     return nullptr;
 }
 
@@ -123,7 +123,7 @@ QString store_kind(SheetsOptions &options, const QString &value)
             allowed << sheet_kind_name(each) + QLatin1Char('|') + sheet_kind_alias(each);
         return QStringLiteral("--kind takes one of %1, not %2").arg(allowed.join(QStringLiteral(", ")), value);
     }
-    options.kind = *kind;
+    options.sheet.kind = *kind;
     return {};
 }
 
@@ -155,7 +155,7 @@ ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
                 value = arguments[++i];
             }
             if (name == QStringLiteral("--tracing-copies") && value == QStringLiteral("all"))
-                options.tracing_copies = all_tracing_copies;
+                options.sheet.tracing_copies = all_tracing_copies;
             else if (const QString error = store_number(*number, name, value); !error.isEmpty())
                 return usage_error(name == QStringLiteral("--tracing-copies") ? error + QStringLiteral(", or all")
                                                                                : error);
@@ -170,11 +170,11 @@ ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
         } else if (bool *flag = flag_target(options, name); flag && !inline_value) {
             *flag = true;
         } else if (name == QStringLiteral("--no-tracing") && !inline_value) {
-            options.tracing = false;
+            options.sheet.tracing = false;
         } else if (name == QStringLiteral("--no-pinyin") && !inline_value) {
-            options.show_pinyin = false;
+            options.sheet.show_pinyin = false;
         } else if (name == QStringLiteral("--strokes") && !inline_value) {
-            options.kind = SheetKind::strokes;
+            options.sheet.kind = SheetKind::strokes;
         } else {
             return usage_error(QStringLiteral("unknown argument: %1").arg(arguments[i]));
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of hemo-sheets, the batch tool that composes copybook sheets without a window.
 
-#include "copybook/sheet_kind.h"
+#include "copybook/sheet_options.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,9 +17,9 @@ struct SheetsOptions {
     QString png_dir;      // --png-dir: also write every page as PNG there
     QString print_queue;  // --print: print the sheets to this queue ("default": the default queue)
     int png_dpi = 300;    // --png-dpi: the PNGs' resolution; others than 300 are painted at it
-    bool tracing = true;
-    bool show_pinyin = true;
-    bool pinyin_per_character = false;  // --pinyin-per-character: each syllable over its cell
+    // --no-tracing, --no-pinyin, --pinyin-per-character, --kind (or --strokes), --tracing-copies
+    // (0 to 11, or all), --hollow, --count-cells: how page 1 of each sheet looks
+    SheetOptions sheet;
     bool lookup_meanings = false;
     bool raster = false;  // --raster: one JPEG picture per PDF page instead of vector pages
     bool offline = false;  // --offline: meanings from the cache only, no network
@@ -40,11 +40,6 @@ struct SheetsOptions {
     QString record_results;
 
     bool wants_study() const { return due || !record_results.isEmpty(); }
-
-    SheetKind kind = SheetKind::trace;  // --kind: a kind's name or its ASCII alias; --strokes: 笔顺
-    int tracing_copies = -1;            // --tracing-copies: 0 to 11, or all (-1)
-    bool hollow = false;                // --hollow: tracing copies as thin outlines
-    bool count_cells = false;           // --count-cells: dictation paper frames each word's cells
 
     bool wants_sheets() const
     {

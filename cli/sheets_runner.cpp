@@ -179,13 +179,7 @@ private:
 
 std::vector<SheetRequest> sheet_requests(const SheetsWords &words, const SheetsOptions &options)
 {
-    SheetRequest each{{}, options.tracing, options.show_pinyin, options.lookup_meanings};
-    each.kind = options.kind;
-    each.tracing_copies = options.tracing_copies;
-    each.hollow = options.hollow;
-    each.count_cells = options.count_cells;
-    each.pinyin_per_character = options.pinyin_per_character;
-    return hemo::sheet_requests(words.words, each);
+    return hemo::sheet_requests(words.words, SheetRequest{{}, options.sheet, options.lookup_meanings});
 }
 
 // Looks up every sheet's meanings (cache first, then the service) before any sheet is composed,
@@ -243,7 +237,7 @@ SheetsExit print_sheet_requests(const SheetsWords &words, const SheetsOptions &o
         errors << refusal << QLatin1Char('\n');
         return sheets_failed;
     }
-    if (options.kind == SheetKind::strokes)
+    if (options.sheet.kind == SheetKind::strokes)
         report_characters_without_strokes(words.words, errors);
     if (options.lookup_meanings)
         add_meanings(sheets, meanings, options.offline, errors);
@@ -269,7 +263,7 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
         errors << refusal << QLatin1Char('\n');
         return sheets_failed;
     }
-    if (options.kind == SheetKind::strokes)
+    if (options.sheet.kind == SheetKind::strokes)
         report_characters_without_strokes(words->words, errors);
     if (!options.png_dir.isEmpty() && !QDir().mkpath(options.png_dir)) {
         errors << QStringLiteral("无法创建文件夹 %1\n").arg(QDir::toNativeSeparators(options.png_dir));

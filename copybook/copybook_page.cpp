@@ -175,7 +175,7 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
     GlyphOutlines outlines(copybook_character_font());  // vector pages only; made as needed
     PinyinFace pinyin_face(pinyin_font_family());
     RowInk ink{painter, {}, {}, [&painter, &pinyin_face, &input](size_t row, const std::string &word, int cells) {
-                   if (input.pinyin_per_character)
+                   if (input.options.pinyin_per_character)
                        draw_pinyin_per_character(painter, pinyin_face, row, word, cells);
                    else
                        draw_pinyin(painter, pinyin_face, pinyin_anchors()[row], row, word);

@@ -7,7 +7,7 @@
 // start it and simply drop the result if it has closed meanwhile. Page 2's meanings are looked
 // up apart from it (meaning/), so page 1 never waits for the network.
 
-#include "copybook/sheet_kind.h"
+#include "copybook/sheet_options.h"
 
 #include <QColor>
 #include <QFont>
@@ -21,20 +21,11 @@ class QPainter;
 
 namespace hemo {
 
-// Tracing fills the row: as many copies of the word as its 12 cells hold.
-inline constexpr int all_tracing_copies = -1;
-
 struct CopybookInput {
     std::vector<std::string> words;  // GBK; only the first 20 are drawn
-    bool tracing = false;            // fill each row to 12 cells, repeating the word in grey
-    bool show_pinyin = false;        // the word's pinyin line above its row
-    SheetKind kind = SheetKind::trace;
+    SheetOptions options;            // tracing, pinyin, the kind and its choices
     bool answer_key = false;  // the kind's answer key: its rows with the characters in black
-    int tracing_copies = all_tracing_copies;  // copies of the word after the black one; the rest free
-    bool hollow = false;                      // tracing copies as thin outlines instead of grey fill
-    bool count_cells = false;                 // dictation paper: frame the cells each word needs
-    size_t first_number = 1;                  // dictation paper: the number of the first row
-    bool pinyin_per_character = false;  // each syllable over its character's cell, not one line
+    size_t first_number = 1;  // dictation paper: the number of the first row
 };
 
 struct ComposedPage {

@@ -42,7 +42,7 @@ void frame_word_cells(QPainter &painter, size_t row, int count)
 void paint_dictation_row(RowInk &ink, const CopybookInput &input, const SheetRow &row)
 {
     paint_row_number(ink.painter, row.index, input.first_number + row.index);
-    if (input.count_cells && !row.characters.empty())
+    if (input.options.count_cells && !row.characters.empty())
         frame_word_cells(ink.painter, row.index, int(row.characters.size()));
     if (input.answer_key)
         paint_black_characters(ink, row);

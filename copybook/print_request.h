@@ -3,7 +3,7 @@
 // the three page options, made from the text of the main window's edit box. No widgets here, so
 // the desktop program and the command-line tool share the same text rules.
 
-#include "copybook/sheet_kind.h"
+#include "copybook/sheet_options.h"
 
 #include <QString>
 
@@ -17,14 +17,8 @@ namespace hemo {
 struct PrintRequest {
     std::vector<std::string> print_words;  // GBK, in the order typed; may hold empty words
     std::string export_name;               // GBK, safe as a file name
-    bool tracing = true;                   // grey copies of the characters to trace
-    bool show_pinyin = true;               // pinyin above each row
+    SheetOptions options;                  // how page 1 of each sheet looks
     bool lookup_meanings = true;           // second page with the words' meanings
-    SheetKind kind = SheetKind::trace;     // the kind of practice sheet page 1 is
-    int tracing_copies = -1;               // copies of each word to trace; -1: the row full
-    bool hollow = false;                   // tracing copies as thin outlines
-    bool count_cells = false;              // dictation paper: frame the cells each word needs
-    bool pinyin_per_character = false;     // each syllable over its character's cell
 };
 
 // The edit box's opening text; it is real content, recognised by its phrase "最大打印数量".

@@ -14,15 +14,7 @@ constexpr size_t max_kept_stamps = 600;
 
 CopybookInput copybook_input(const SheetRequest &request, bool answer_key = false)
 {
-    CopybookInput input{request.words, request.tracing, request.show_pinyin};
-    input.kind = request.kind;
-    input.answer_key = answer_key;
-    input.tracing_copies = request.tracing_copies;
-    input.hollow = request.hollow;
-    input.count_cells = request.count_cells;
-    input.first_number = request.first_number;
-    input.pinyin_per_character = request.pinyin_per_character;
-    return input;
+    return CopybookInput{request.words, request.options, answer_key, request.first_number};
 }
 
 // Page 2 as vectors: its frames, then the meaning texts as real text.
@@ -56,11 +48,11 @@ void add_stroke_order_pictures(std::vector<QImage> &pages, const SheetRequest &r
 std::vector<QImage> compose_sheet_pages(const SheetRequest &request)
 {
     std::vector<QImage> pages;
-    if (request.kind == SheetKind::strokes) {
+    if (request.options.kind == SheetKind::strokes) {
         add_stroke_order_pictures(pages, request);
     } else {
         pages.push_back(compose_copybook_page(copybook_input(request)).picture);
-        if (sheet_kind_has_answer_key(request.kind))
+        if (sheet_kind_has_answer_key(request.options.kind))
             pages.push_back(compose_copybook_page(copybook_input(request, true)).picture);
     }
     if (request.lookup_meanings)
@@ -71,7 +63,7 @@ std::vector<QImage> compose_sheet_pages(const SheetRequest &request)
 std::vector<QImage> RasterSheetCanvas::compose(const SheetRequest &request)
 {
     register_font_substitutions();
-    if (request.kind == SheetKind::strokes) {
+    if (request.options.kind == SheetKind::strokes) {
         std::vector<QImage> pages;
         add_stroke_order_pictures(pages, request);
         if (request.lookup_meanings)
@@ -86,7 +78,7 @@ std::vector<QImage> RasterSheetCanvas::compose(const SheetRequest &request)
         stamps_.emplace(copybook_character_font());
     compose_copybook_picture(copybook_page_, copybook_input(request), *stamps_);
     std::vector<QImage> pages{copybook_page_};
-    if (sheet_kind_has_answer_key(request.kind)) {
+    if (sheet_kind_has_answer_key(request.options.kind)) {
         compose_copybook_picture(answer_key_page_, copybook_input(request, true), *stamps_);
         pages.push_back(answer_key_page_);
     }
@@ -97,9 +89,9 @@ std::vector<QImage> RasterSheetCanvas::compose(const SheetRequest &request)
 
 int sheet_page_count(const SheetRequest &request)
 {
-    const int first_pages = request.kind == SheetKind::strokes
+    const int first_pages = request.options.kind == SheetKind::strokes
                                 ? stroke_order_page_count(copybook_input(request))
-                                : 1 + (sheet_kind_has_answer_key(request.kind) ? 1 : 0);
+                                : 1 + (sheet_kind_has_answer_key(request.options.kind) ? 1 : 0);
     return first_pages + (request.lookup_meanings ? 1 : 0);
 }
 
@@ -107,13 +99,13 @@ std::vector<PagePainting> sheet_vector_pages(const SheetRequest &request)
 {
     std::vector<PagePainting> pages;
     const CopybookInput input = copybook_input(request);
-    if (request.kind == SheetKind::strokes) {
+    if (request.options.kind == SheetKind::strokes) {
         for (int page = 0; page < stroke_order_page_count(input); ++page)
             pages.push_back(
                 [input, page](QPainter &painter) { paint_stroke_order_page(painter, input, page); });
     } else {
         pages.push_back([input](QPainter &painter) { paint_copybook_vector_page(painter, input); });
-        if (sheet_kind_has_answer_key(request.kind)) {
+        if (sheet_kind_has_answer_key(request.options.kind)) {
             pages.push_back([key = copybook_input(request, true)](QPainter &painter) {
                 paint_copybook_vector_page(painter, key);
             });

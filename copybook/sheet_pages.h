@@ -3,7 +3,7 @@
 // pictures or painted as vectors onto any paged painter.
 
 #include "copybook/glyph_stamps.h"
-#include "copybook/sheet_kind.h"
+#include "copybook/sheet_options.h"
 #include "output/page_painting.h"
 
 #include <QImage>
@@ -19,18 +19,12 @@ namespace hemo {
 
 struct SheetRequest {
     std::vector<std::string> words;  // GBK; the copybook page takes the first 20
-    bool tracing = true;
-    bool show_pinyin = true;
+    SheetOptions options;            // how page 1 looks
     bool lookup_meanings = false;
     // Page 2's meaning texts, painted over its background in page coordinates; empty: the
     // frames only. A hook, so the meaning code (which builds on this library) fills it.
     std::function<void(QPainter &painter)> paint_meaning_texts = {};
-    SheetKind kind = SheetKind::trace;
-    int tracing_copies = -1;   // copies of each word to trace; -1: as many as the row holds
-    bool hollow = false;       // tracing copies as thin outlines
-    bool count_cells = false;  // dictation paper: frame the cells each word needs
     size_t first_number = 1;   // dictation paper: the number of the sheet's first row
-    bool pinyin_per_character = false;  // each syllable over its character's cell
 };
 
 // Page 1 (the copybook page, or the exercise of another kind), its answer key when the kind has

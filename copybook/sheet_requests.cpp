@@ -30,13 +30,7 @@ std::vector<SheetRequest> sheet_requests(const std::vector<std::string> &words, 
 
 SheetRequest sheet_options(const PrintRequest &request)
 {
-    SheetRequest options{{}, request.tracing, request.show_pinyin, request.lookup_meanings};
-    options.kind = request.kind;
-    options.tracing_copies = request.tracing_copies;
-    options.hollow = request.hollow;
-    options.count_cells = request.count_cells;
-    options.pinyin_per_character = request.pinyin_per_character;
-    return options;
+    return SheetRequest{{}, request.options, request.lookup_meanings};
 }
 
 }  // namespace hemo

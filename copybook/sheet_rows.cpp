@@ -4,7 +4,7 @@ namespace hemo {
 
 void paint_sheet_row(RowInk &ink, const CopybookInput &input, const SheetRow &row)
 {
-    switch (input.kind) {
+    switch (input.options.kind) {
     case SheetKind::pinyin_quiz:
         paint_pinyin_quiz_row(ink, input, row);
         return;

@@ -107,7 +107,7 @@ public:
         const int steps = row.strokes ? row.strokes->count() : 0;
         for (int step = row.first_step; step <= steps && cell < copybook_cells_per_row; ++step)
             step_cell(place, cell++, *row.strokes, step);
-        while (row.last && input_.tracing && cell < copybook_cells_per_row)
+        while (row.last && input_.options.tracing && cell < copybook_cells_per_row)
             glyph(place, cell++, row.character, tracing_grey);
     }
 
@@ -144,7 +144,7 @@ private:
     {
         const std::array<int, 4> lines = pinyin_band_lines(place);
         const QPoint corner = cell_corner(place, 0);
-        if (input_.show_pinyin) {
+        if (input_.options.show_pinyin) {
             const QString pinyin =
                 codec::gbk_to_qstring(pinyin_line_of_word(codec::qstring_to_gbk(row.character))).trimmed();
             // In the band's four lines like every pinyin of the page, condensed to cell 1's width.

@@ -11,11 +11,11 @@ namespace {
 // them left empty for free writing. A word with no characters leaves its row empty.
 int filled_cells(int count, const CopybookInput &input)
 {
-    if (!input.tracing || count == 0)
+    if (!input.options.tracing || count == 0)
         return count;
-    if (input.tracing_copies < 0)
+    if (input.options.tracing_copies < 0)
         return copybook_cells_per_row;
-    const long long wanted = static_cast<long long>(count) * (1LL + input.tracing_copies);
+    const long long wanted = static_cast<long long>(count) * (1LL + input.options.tracing_copies);
     return int(std::min<long long>(wanted, copybook_cells_per_row));
 }
 
@@ -31,12 +31,12 @@ void paint_trace_row(RowInk &ink, const CopybookInput &input, const SheetRow &ro
         const QString &item = row.characters[size_t(cell % count)];
         if (cell < count)
             ink.character(corner, item, Qt::black);
-        else if (input.hollow)
+        else if (input.options.hollow)
             ink.hollow(corner, item, tracing_grey);
         else
             ink.character(corner, item, tracing_grey);
     }
-    if (input.show_pinyin)
+    if (input.options.show_pinyin)
         ink.pinyin(row.index, row.word, cells);
 }
 

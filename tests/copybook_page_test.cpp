@@ -49,7 +49,7 @@ std::vector<std::string> gbk_words(std::initializer_list<const char *> words)
 
 hemo::ComposedPage compose(std::vector<std::string> words, bool tracing, bool show_pinyin = false)
 {
-    return hemo::compose_copybook_page({std::move(words), tracing, show_pinyin});
+    return hemo::compose_copybook_page({std::move(words), {.tracing = tracing, .show_pinyin = show_pinyin}});
 }
 
 // The characters as plain drawText calls would draw them: "楷体" at 107 px with each character's
@@ -321,8 +321,8 @@ TEST(CopybookPage, TwentyWordsKeepTheCaptionTwentyOneDropTheRest)
 TEST(CopybookPage, AReusedCanvasKeepsNothingOfTheSheetBefore)
 {
     hemo::register_font_substitutions();
-    const hemo::SheetRequest first{gbk_words({"一丝不苟", "鸟语花香", "赢"}), true, true, false};
-    const hemo::SheetRequest second{gbk_words({"山", "", "水"}), false, true, true};
+    const hemo::SheetRequest first{gbk_words({"一丝不苟", "鸟语花香", "赢"}), {}, false};
+    const hemo::SheetRequest second{gbk_words({"山", "", "水"}), {.tracing = false}, true};
     hemo::RasterSheetCanvas canvas;
     for (const hemo::SheetRequest *request : {&first, &second, &first}) {
         const std::vector<QImage> reused = canvas.compose(*request);
@@ -336,7 +336,7 @@ TEST(CopybookPage, AReusedCanvasKeepsNothingOfTheSheetBefore)
 TEST(CopybookPage, StopFlagEndsBeforeTheNextWord)
 {
     std::atomic<bool> stop = true;
-    const hemo::ComposedPage page = hemo::compose_copybook_page({gbk_words({"你好"}), true, true}, &stop);
+    const hemo::ComposedPage page = hemo::compose_copybook_page({gbk_words({"你好"})}, &stop);
     EXPECT_FALSE(page.complete);
     EXPECT_TRUE(page.picture == hemo::copybook_background());
 }

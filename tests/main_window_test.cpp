@@ -276,8 +276,8 @@ TEST_F(MainWindowTest, PrintPreviewDisablesTheWindowUntilItCloses)
     EXPECT_TRUE(preview->isEnabled());
     const PrintRequest &request = preview->request();
     EXPECT_EQ(request.print_words.size(), 3u);
-    EXPECT_TRUE(request.tracing);
-    EXPECT_FALSE(request.show_pinyin);
+    EXPECT_TRUE(request.options.tracing);
+    EXPECT_FALSE(request.options.show_pinyin);
     EXPECT_TRUE(request.lookup_meanings);
 
     // The window manager's close button of the disabled main window does nothing meanwhile.

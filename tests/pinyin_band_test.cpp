@@ -29,8 +29,8 @@ const Word words[] = {{"女儿", 4}, {"绿色", 4}, {"旅行", 4}, {"毛驴", 4}
 hemo::SheetRequest request_for(bool with_words)
 {
     hemo::SheetRequest request;
-    request.tracing = false;
-    request.show_pinyin = true;
+    request.options.tracing = false;
+    request.options.show_pinyin = true;
     request.words.resize(20);
     if (with_words)
         for (size_t i = 0; i < std::size(words); ++i)

@@ -28,9 +28,9 @@ struct Row {
 QImage page_of(const std::vector<Row> &rows, bool with_words, int dpi)
 {
     hemo::SheetRequest request;
-    request.tracing = true;
-    request.show_pinyin = true;
-    request.pinyin_per_character = true;
+    request.options.tracing = true;
+    request.options.show_pinyin = true;
+    request.options.pinyin_per_character = true;
     request.words.resize(20);
     if (with_words)
         for (const Row &r : rows)

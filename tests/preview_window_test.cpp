@@ -46,8 +46,8 @@ hemo::PrintRequest request(bool lookup_meanings, int word_count = 2)
     for (int i = 0; i < word_count; ++i)
         result.print_words.push_back(hemo::codec::utf8_to_gbk(i % 2 ? "好" : "你"));
     result.export_name = "test";
-    result.tracing = true;
-    result.show_pinyin = true;
+    result.options.tracing = true;
+    result.options.show_pinyin = true;
     result.lookup_meanings = lookup_meanings;
     return result;
 }
@@ -546,7 +546,7 @@ TEST(PreviewWindow, PaintsThePageSharpAtTheOpeningSize)
     EXPECT_TRUE(shown == hemo::render_page_area(box1->page(), box1->size(), box1->rect(), 1.0)
                              .convertToFormat(QImage::Format_RGB32));
 
-    hemo::CopybookInput input{green.print_words, true, true};
+    hemo::CopybookInput input{green.print_words};
     const QImage old_way = hemo::compose_copybook_page(input).picture.scaled(
         box1->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // The top of the page: the pinyin bands of the first rows, their marks and thin lines. Painted,
@@ -591,9 +591,9 @@ TEST(PreviewWindow, ShowsEveryPageOfAStrokeOrderSheet)
     for (const char *word : {"春天", "花朵", "小溪", "游戏", "快乐", "柳树", "燕子", "秋天", "落叶", "邮局",
                              "蝴蝶", "鱼儿", "雨伞", "学校", "祖国"})
         strokes.print_words.push_back(hemo::codec::utf8_to_gbk(word));
-    strokes.kind = hemo::SheetKind::strokes;
-    hemo::CopybookInput input{strokes.print_words, true, true};
-    input.kind = hemo::SheetKind::strokes;
+    strokes.options.kind = hemo::SheetKind::strokes;
+    hemo::CopybookInput input{strokes.print_words};
+    input.options.kind = hemo::SheetKind::strokes;
     const int pages = hemo::stroke_order_page_count(input);
     ASSERT_GT(pages, 1) << "the case needs a sheet of several pages";
     OpenWindow window(strokes);

@@ -80,9 +80,9 @@ TEST_F(SheetKindChoice, TheChoiceReachesThePreviewAndIsRemembered)
     PreviewWindow *preview = window_->preview_window();
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->request().kind, SheetKind::dictation_paper);
-    SheetRequest same{{codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("绿树")}, true, true, false};
-    same.kind = SheetKind::dictation_paper;
-    same.count_cells = true;
+    SheetRequest same{{codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("绿树")}, {}, false};
+    same.options.kind = SheetKind::dictation_paper;
+    same.options.count_cells = true;
     const std::vector<PagePainting> expected = sheet_vector_pages(same);
     const std::vector<PagePainting> shown = preview->sheet_pages(0);
     ASSERT_EQ(expected.size(), 2u);
@@ -112,9 +112,9 @@ TEST_F(SheetKindChoice, TracingCopiesAndHollowReachThePreview)
 
     PreviewWindow *preview = window_->preview_window();
     ASSERT_NE(preview, nullptr);
-    SheetRequest same{{codec::utf8_to_gbk("春天")}, true, true, false};
-    same.tracing_copies = 2;
-    same.hollow = true;
+    SheetRequest same{{codec::utf8_to_gbk("春天")}, {}, false};
+    same.options.tracing_copies = 2;
+    same.options.hollow = true;
     const std::vector<PagePainting> shown = preview->sheet_pages(0);
     ASSERT_EQ(shown.size(), 1u) << "tracing has no answer key";
     EXPECT_TRUE(render_page(shown[0], 60) == render_page(sheet_vector_pages(same)[0], 60));

@@ -47,8 +47,8 @@ std::vector<std::string> gbk_words(std::initializer_list<const char *> words)
 
 SheetRequest request_of(SheetKind kind, std::vector<std::string> words)
 {
-    SheetRequest request{std::move(words), true, true, false};
-    request.kind = kind;
+    SheetRequest request{std::move(words), {}, false};
+    request.options.kind = kind;
     return request;
 }
 
@@ -168,7 +168,7 @@ TEST_F(SheetKinds, DictationPaperNumbersItsRowsAndCanShowTheWordLength)
     request.first_number = 1;
     EXPECT_GT(band_ink(numbered, 1).width(), band_ink(first_page(request), 1).width());
 
-    request.count_cells = true;
+    request.options.count_cells = true;
     const QImage counted = first_page(request);
     EXPECT_EQ(row_contents(counted, 0), "............");
     // A thick frame just outside the word's cells, on the lines; none around the next cell.
@@ -185,13 +185,13 @@ TEST_F(SheetKinds, DictationPaperNumbersItsRowsAndCanShowTheWordLength)
 TEST_F(SheetKinds, AnswerKeyIsTheCopybookPageWithoutTracing)
 {
     const std::vector<std::string> words = gbk_words({"春天", "一丝不苟", "绿树", "女儿"});
-    const QImage without_tracing = compose_copybook_page({words, false, true}).picture;
+    const QImage without_tracing = compose_copybook_page({words, {.tracing = false}}).picture;
     const std::vector<QImage> quiz = compose_sheet_pages(request_of(SheetKind::pinyin_quiz, words));
     EXPECT_TRUE(same_pixels(quiz[1], without_tracing, quiz[1].rect()));
 
     // The dictation key: its numbers in the bands and the words in black in the cells.
     const std::vector<QImage> dictation = compose_sheet_pages(request_of(SheetKind::dictation_paper, words));
-    const QImage characters_only = compose_copybook_page({words, false, false}).picture;
+    const QImage characters_only = compose_copybook_page({words, {.tracing = false, .show_pinyin = false}}).picture;
     for (size_t row = 0; row < words.size(); ++row) {
         const QRect cells = writing_cells(row, 0, copybook_cells_per_row);
         EXPECT_TRUE(same_pixels(dictation[1], characters_only, cells.adjusted(8, 8, -8, -8))) << row;
@@ -210,7 +210,7 @@ TEST_F(SheetKinds, TracingCopiesFillAsManyCellsAsAsked)
                           Case{"你好", 3, "BBGGGGGG...."}, Case{"你好", 11, "BBGGGGGGGGGG"},
                           Case{"一丝不", 3, "BBBGGGGGGGGG"}, Case{"鸟语花香", 1, "BBBBGGGG...."}}) {
         SheetRequest request = request_of(SheetKind::trace, gbk_words({c.word}));
-        request.tracing_copies = c.copies;
+        request.options.tracing_copies = c.copies;
         EXPECT_EQ(row_contents(first_page(request), 0), c.cells) << c.word << " " << c.copies;
     }
 }
@@ -218,8 +218,8 @@ TEST_F(SheetKinds, TracingCopiesFillAsManyCellsAsAsked)
 TEST_F(SheetKinds, HollowTracingIsAThinGreyOutlineWithAWhiteInside)
 {
     SheetRequest request = request_of(SheetKind::trace, gbk_words({"国"}));
-    request.hollow = true;
-    request.tracing_copies = 1;
+    request.options.hollow = true;
+    request.options.tracing_copies = 1;
     const QImage page = first_page(request);
     const QRect black_cell = cell_inside(0, 0);
     const QPoint next_cell(copybook_cell_width, 0);
@@ -264,10 +264,10 @@ TEST_F(SheetKinds, VectorPagesMatchTheRasterPagesOfEachKind)
     const std::vector<std::string> words = gbk_words({"春天", "一丝不苟", "绿树", "女儿", "鱼", "快乐"});
     SheetRequest quiz = request_of(SheetKind::pinyin_quiz, words);
     SheetRequest dictation = request_of(SheetKind::dictation_paper, words);
-    dictation.count_cells = true;
+    dictation.options.count_cells = true;
     SheetRequest hollow = request_of(SheetKind::trace, words);
-    hollow.hollow = true;
-    hollow.tracing_copies = 3;
+    hollow.options.hollow = true;
+    hollow.options.tracing_copies = 3;
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("kinds.pdf"));

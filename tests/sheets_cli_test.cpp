@@ -1,5 +1,6 @@
 #include "common/fake_dictionary.h"
 #include "common/pdf_tools.h"
+#include "common/sheets_process.h"
 #include "common/tiny_disk.h"
 #include "config/folders.h"
 #include "common/wav_reading.h"
@@ -36,11 +37,6 @@ using namespace hemo;
 
 namespace {
 
-struct ToolRun {
-    int exit_code = -1;
-    QString errors;
-};
-
 // The tool's meanings come from a loopback dictionary, its cache goes to a folder of the test's.
 struct ToolPlace {
     test::FakeDictionary dictionary;
@@ -64,19 +60,12 @@ QProcessEnvironment tool_environment(const std::string &dictionary_url)
     return environment;
 }
 
-ToolRun run_sheets_tool(const QStringList &arguments, QString *output = nullptr, std::function<void()> in_child = {},
+using ToolRun = test::SheetsProcess;
+
+ToolRun run_sheets_tool(const QStringList &arguments, std::function<void()> in_child = {},
                         const std::string &dictionary_url = tool_place().dictionary.base_url())
 {
-    QProcess process;
-    process.setProcessEnvironment(tool_environment(dictionary_url));
-    if (in_child)
-        process.setChildProcessModifier(in_child);
-    process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), arguments);
-    process.waitForFinished(120000);
-    if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput());
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
+    return test::run_hemo_sheets(arguments, tool_environment(dictionary_url), std::move(in_child));
 }
 
 QStringList numbered_words(int count)
@@ -193,10 +182,10 @@ TEST(SheetsCli, PinyinPerCharacterAsThePreviewSetsIt)
     const QImage page = QImage(QDir(pngs).filePath(QStringLiteral("sheet-1-page-1.png")))
                             .convertToFormat(QImage::Format_RGB32);
 
-    SheetRequest request{{codec::utf8_to_gbk("一会儿")}, true, true, false};
-    request.pinyin_per_character = true;
+    SheetRequest request{{codec::utf8_to_gbk("一会儿")}, {}, false};
+    request.options.pinyin_per_character = true;
     EXPECT_EQ(page, compose_sheet_pages(request).front().convertToFormat(QImage::Format_RGB32));
-    request.pinyin_per_character = false;
+    request.options.pinyin_per_character = false;
     EXPECT_NE(page, compose_sheet_pages(request).front().convertToFormat(QImage::Format_RGB32));
 }
 
@@ -389,7 +378,7 @@ TEST(SheetsCli, AFailingWriteIsReportedWithItsReasonAndLeavesNoFile)
     for (const QStringList &form : {QStringList{}, QStringList{QStringLiteral("--raster")}}) {
         const QString pdf = dir.filePath(QStringLiteral("big.pdf"));
         const ToolRun run = run_sheets_tool(QStringList{QStringLiteral("--words"), words, QStringLiteral("--pdf"), pdf} + form,
-                                            nullptr, small_files);
+                                            small_files);
         EXPECT_EQ(run.exit_code, 1) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(QStringLiteral("导出PDF失败"))) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(reason)) << run.errors.toStdString();
@@ -408,7 +397,7 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
                                                         dir.filePath(name + QStringLiteral(".pdf")),
                                                         QStringLiteral("--png-dir"), pngs, QStringLiteral("--meanings")} +
                                                 extra,
-                                            nullptr, {}, url);
+                                            {}, url);
         EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
         return std::make_pair(run.errors, QImage(QDir(pngs).filePath(QStringLiteral("sheet-1-page-2.png"))));
     };
@@ -438,7 +427,7 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
     const ToolRun unknown = run_sheets_tool({QStringLiteral("--words"), QStringLiteral("日月"), QStringLiteral("--pdf"),
                                              dir.filePath(QStringLiteral("unknown.pdf")), QStringLiteral("--meanings"),
                                              QStringLiteral("--offline")},
-                                            nullptr, {}, nowhere);
+                                            {}, nowhere);
     EXPECT_EQ(unknown.exit_code, 0);
     EXPECT_TRUE(unknown.errors.contains(QStringLiteral("1 个字词未查询词典服务（离线），已列出离线释义")))
         << unknown.errors.toStdString();
@@ -475,7 +464,7 @@ TEST(SheetsCli, DictionaryFailuresAndBadAddressesAreExplained)
                                                         QStringLiteral("--meanings"), QStringLiteral("--pdf"),
                                                         dir.filePath(QStringLiteral("o.pdf"))} +
                                                 c.extra,
-                                            nullptr, {}, c.url);
+                                            {}, c.url);
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_TRUE(run.errors.contains(c.said)) << run.errors.toStdString();
     }
@@ -485,13 +474,11 @@ TEST(SheetsCli, PrintPinyinListsEachWordAndMakesNoPages)
 {
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("never.pdf"));
-    QString output;
     const ToolRun run = run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--pdf"), pdf,
                                          QStringLiteral("--words"),
-                                         QStringLiteral("行走,音乐,觉得,为了,只有,孩子,妈妈,一会儿,不来,行")},
-                                        &output);
+                                         QStringLiteral("行走,音乐,觉得,为了,只有,孩子,妈妈,一会儿,不来,行")});
     EXPECT_EQ(run.exit_code, 0) << run.errors.toStdString();
-    EXPECT_EQ(output, QStringLiteral("行走\txíng zǒu\n音乐\tyīn yuè\n觉得\tjué de\n为了\twèi le\n只有\tzhǐ yǒu\n"
+    EXPECT_EQ(run.output, QStringLiteral("行走\txíng zǒu\n音乐\tyīn yuè\n觉得\tjué de\n为了\twèi le\n只有\tzhǐ yǒu\n"
                                      "孩子\thái zi\n妈妈\tmā ma\n一会儿\tyí huìr\n不来\tbù lái\n行\tháng\n"));
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(run_sheets_tool({QStringLiteral("--print-pinyin"), QStringLiteral("--words"), QStringLiteral("  ")}).exit_code, 1);

@@ -3,8 +3,8 @@
 
 #include "cli/sheets_options.h"
 #include "common/pdf_tools.h"
+#include "common/sheets_process.h"
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -62,10 +62,10 @@ TEST(SheetsKindOptions, KindsByNameOrAliasAndTheTracingOptions)
         const ParsedSheetsOptions parsed = parse_sheets_options(with_words(c.arguments));
         ASSERT_TRUE(parsed.options) << c.arguments.join(QLatin1Char(' ')).toStdString()
                                     << parsed.error.toStdString();
-        EXPECT_EQ(parsed.options->kind, c.kind);
-        EXPECT_EQ(parsed.options->tracing_copies, c.tracing_copies);
-        EXPECT_EQ(parsed.options->hollow, c.hollow);
-        EXPECT_EQ(parsed.options->count_cells, c.count_cells);
+        EXPECT_EQ(parsed.options->sheet.kind, c.kind);
+        EXPECT_EQ(parsed.options->sheet.tracing_copies, c.tracing_copies);
+        EXPECT_EQ(parsed.options->sheet.hollow, c.hollow);
+        EXPECT_EQ(parsed.options->sheet.count_cells, c.count_cells);
     }
 }
 
@@ -118,14 +118,12 @@ TEST(SheetsKindOptions, QuizAndDictationSheetsAddTheirAnswerKeys)
         words << QStringLiteral("春天");
     for (const Case &c : cases) {
         const QString pdf = home.filePath(QStringLiteral("%1.pdf").arg(QLatin1String(c.kind)));
-        QProcess tool;
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"),
-                   QStringList{QStringLiteral("--kind"), QLatin1String(c.kind), QStringLiteral("--words"),
-                               words.join(QLatin1Char(',')), QStringLiteral("--pdf"), pdf} +
-                       c.more);
-        ASSERT_TRUE(tool.waitForFinished(120000));
-        EXPECT_EQ(tool.exitCode(), 0) << c.kind << tool.readAllStandardError().toStdString();
+        const test::SheetsProcess tool = test::run_hemo_sheets(
+            QStringList{QStringLiteral("--kind"), QLatin1String(c.kind), QStringLiteral("--words"),
+                        words.join(QLatin1Char(',')), QStringLiteral("--pdf"), pdf} +
+                c.more,
+            environment);
+        EXPECT_EQ(tool.exit_code, 0) << c.kind << tool.errors.toStdString();
         EXPECT_EQ(test::read_pdf_facts(pdf).pages, c.pages) << c.kind;
     }
 }

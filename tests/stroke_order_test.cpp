@@ -168,8 +168,8 @@ CopybookInput stroke_input(const char16_t *words)
     CopybookInput input;
     for (const QString &word : QString::fromUtf16(words).split(u','))
         input.words.push_back(codec::qstring_to_gbk(word));
-    input.tracing = true;
-    input.show_pinyin = true;
+    input.options.tracing = true;
+    input.options.show_pinyin = true;
     return input;
 }
 
@@ -231,7 +231,7 @@ TEST(StrokeSheet, PageCountFollowsTheRowsOfTheCharacters)
           PageCountCase{twenty_rows, SheetKind::trace, true, 2}}) {
         SheetRequest request;
         request.words = stroke_input(c.words).words;
-        request.kind = c.kind;
+        request.options.kind = c.kind;
         request.lookup_meanings = c.meanings;
         EXPECT_EQ(sheet_page_count(request), c.pages) << QString::fromUtf16(c.words).toStdString();
         EXPECT_EQ(int(sheet_vector_pages(request).size()), c.pages)

@@ -9,6 +9,7 @@
 
 #include "common/gbk.h"
 #include "common/pdf_tools.h"
+#include "common/sheets_process.h"
 #include "common/wait_until.h"
 
 #include <QAbstractButton>
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -161,12 +161,10 @@ TEST(UnprintableCharacters, HemoSheetsNamesThemInOneLineOnStderr)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source.join(QLatin1Char(' ')).toStdString());
-        QProcess process;
-        process.start(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"),
-                      c.source + QStringList{QStringLiteral("--pdf"), dir.filePath(QStringLiteral("out.pdf"))});
-        ASSERT_TRUE(process.waitForFinished(120000));
-        const QString errors = QString::fromUtf8(process.readAllStandardError());
-        EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+        const test::SheetsProcess process =
+            test::run_hemo_sheets(c.source + QStringList{QStringLiteral("--pdf"), dir.filePath(QStringLiteral("out.pdf"))});
+        const QString errors = process.errors;
+        EXPECT_EQ(process.exit_code, 0) << errors.toStdString();
         const QStringList warnings =
             errors.split(QLatin1Char('\n')).filter(QStringLiteral("以下字符无法打印"));
         EXPECT_EQ(warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning}) << errors.toStdString();

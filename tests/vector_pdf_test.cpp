@@ -121,7 +121,7 @@ TEST(VectorPdf, RenderedAt300DpiMatchesTheRasterPage)
     register_font_substitutions();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheets.pdf"));
-    const SheetRequest empty{{}, true, true, false}, full{page_words, true, true, false};
+    const SheetRequest empty{{}, {}, false}, full{page_words, {}, false};
     VectorPdf document(pdf);
     ASSERT_TRUE(document.add_sheet(sheet_vector_pages(empty)).ok);
     ASSERT_TRUE(document.add_sheet(sheet_vector_pages(full)).ok);
@@ -137,7 +137,7 @@ TEST(VectorPdf, RenderedAt300DpiMatchesTheRasterPage)
 
     EXPECT_EQ(misplaced_lines(copybook_background(), vector_grid), std::vector<std::string>{});
 
-    const QImage raster_page = compose_copybook_page({page_words, true, true}).picture;
+    const QImage raster_page = compose_copybook_page({page_words}).picture;
     std::vector<std::string> wrong;
     for (const auto &[name, area] : cells_and_bands()) {
         const QRect raster_ink = ink_box(raster_page, copybook_background(), area);
@@ -189,7 +189,7 @@ TEST(VectorPdf, FailuresAreReportedAndLeaveNoFile)
     QTemporaryDir dir;
     const QString missing_folder = dir.filePath(QStringLiteral("no/such/x.pdf"));
     VectorPdf unwritable(missing_folder);
-    const PdfWriteResult added = unwritable.add_sheet(sheet_vector_pages({gbk_words({"春天"}), true, true, false}));
+    const PdfWriteResult added = unwritable.add_sheet(sheet_vector_pages({gbk_words({"春天"}), {}, false}));
     EXPECT_FALSE(added.ok);
     EXPECT_TRUE(added.error.contains(QDir::toNativeSeparators(missing_folder))) << added.error.toStdString();
     EXPECT_FALSE(unwritable.finish().ok);
@@ -200,7 +200,7 @@ TEST(VectorPdf, FailuresAreReportedAndLeaveNoFile)
     earlier.close();
     {
         VectorPdf unfinished(kept);
-        ASSERT_TRUE(unfinished.add_sheet(sheet_vector_pages({gbk_words({"春天"}), true, true, false})).ok);
+        ASSERT_TRUE(unfinished.add_sheet(sheet_vector_pages({gbk_words({"春天"}), {}, false})).ok);
     }
     EXPECT_FALSE(VectorPdf(dir.filePath(QStringLiteral("empty.pdf"))).finish().ok);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.pdf")});

@@ -154,11 +154,11 @@ void MainWindow::request_dictation()
 
 PrintRequest MainWindow::with_options(PrintRequest request) const
 {
-    request.tracing = tracing_box_->isChecked();
-    request.show_pinyin = pinyin_box_->isChecked();
+    request.options.tracing = tracing_box_->isChecked();
+    request.options.show_pinyin = pinyin_box_->isChecked();
+    request.options.pinyin_per_character = per_character_box_->isChecked();
+    sheet_kind_controls_->apply_to(request.options);
     request.lookup_meanings = meanings_box_->isChecked();
-    sheet_kind_controls_->apply_to(request);
-    request.pinyin_per_character = per_character_box_->isChecked();
     return request;
 }
 

@@ -112,12 +112,12 @@ SheetKind SheetKindControls::kind() const
     return sheet_kind_from_name(kind_box_->currentData().toString()).value_or(SheetKind::trace);
 }
 
-void SheetKindControls::apply_to(PrintRequest &request) const
+void SheetKindControls::apply_to(SheetOptions &options) const
 {
-    request.kind = kind();
-    request.tracing_copies = copies_box_->value();
-    request.hollow = hollow_box_->isChecked();
-    request.count_cells = count_cells_box_->isChecked();
+    options.kind = kind();
+    options.tracing_copies = copies_box_->value();
+    options.hollow = hollow_box_->isChecked();
+    options.count_cells = count_cells_box_->isChecked();
 }
 
 }  // namespace hemo

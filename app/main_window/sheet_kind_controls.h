@@ -3,8 +3,7 @@
 // tracing copies, hollow tracing, showing each word's length on dictation paper. The choices are
 // remembered in the state file and come back on the next start.
 
-#include "copybook/print_request.h"
-#include "copybook/sheet_kind.h"
+#include "copybook/sheet_options.h"
 
 #include <QObject>
 
@@ -27,7 +26,7 @@ public:
 
     SheetKind kind() const;
     // The request with the chosen kind and options.
-    void apply_to(PrintRequest &request) const;
+    void apply_to(SheetOptions &options) const;
 
 private:
     void make_controls(QWidget *group);

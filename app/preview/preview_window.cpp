@@ -140,7 +140,7 @@ PictureBox *PreviewWindow::box_for_page(size_t page)
     const size_t pages = size_t(sheet_page_count(sheet));
     if (sheet.lookup_meanings && page + 1 == pages)
         return picture_box2_;
-    if (sheet_kind_has_answer_key(sheet.kind) && page == 1)
+    if (sheet_kind_has_answer_key(sheet.options.kind) && page == 1)
         return answer_key_box_;
     if (page == 0)
         return picture_box1_;

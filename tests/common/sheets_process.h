@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace hemo::test {
 
 struct SheetsProcess {
@@ -15,7 +17,9 @@ struct SheetsProcess {
     QString errors;         // standard error, UTF-8
 };
 
+// `in_child` runs in the child before the program starts (resource limits, signal dispositions).
 SheetsProcess run_hemo_sheets(const QStringList &arguments,
-                              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+                              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                              std::function<void()> in_child = {});
 
 }  // namespace hemo::test
