@@ -5,7 +5,7 @@
 //   falling on FSRS's curve, a finished word as promised for a year;
 // - FSRS-6 with its default parameters;
 // - FSRS-6 with w0..w3 fitted to the child: on all its answers (in-sample, as the program does),
-//   and fitted on the words of the first half year, judged on those of the second (held out).
+//   and fitted on the earlier half of the child's words, judged on the later half (held out).
 // Prints log loss and RMSE (lower is better) per schedule, and the time one fit takes.
 // `--each` also prints every judged answer: child, word, day, right, box, FSRS, fitted FSRS.
 //
@@ -40,7 +40,6 @@ const QDate first_day(2025, 9, 1);
 
 struct Child {
     std::vector<WordHistory> histories;  // by word, in the order the words came
-    std::vector<int> first_days;
 };
 
 // One word's answers for a child of `ability` over the year, from the day it comes.
@@ -49,18 +48,19 @@ WordHistory generated_word(std::mt19937 &random, double ability, int start)
     std::uniform_real_distribution<double> chance(0, 1);
     std::lognormal_distribution<double> ease(0.0, 0.5);
     const double word_ease = ease(random);
-    double memory = 1.2 * ability * word_ease;  // days for the chance of recall to fall to 1/e
+    double memory = 6.0 * ability * word_ease;  // days for the chance of recall to fall to 1/e
     WordHistory history;
     BoxState box;
     int day = start;
     bool first = true;
     int last = start;
     while (day < days) {
-        const double recall = first ? std::min(0.95, 0.55 * word_ease) : std::exp(-(day - last) / memory);
+        const double recall =
+            first ? std::clamp(1.0 - 0.25 / word_ease, 0.3, 0.97) : std::exp(-(day - last) / memory);
         const bool right = chance(random) < recall;
         history.push_back({first_day.addDays(day), right});
         if (!first)
-            memory = right ? memory * (1.6 + 1.4 * word_ease * ability) : std::max(0.5, memory * 0.35);
+            memory = right ? memory * (2.0 + 1.5 * word_ease * ability) : std::max(2.0, memory * 0.6);
         first = false;
         last = day;
         box = next_box_state(box, history.back());
@@ -84,7 +84,6 @@ Child generated_child(unsigned seed)
     for (int word = 0; answers < answers_per_child; ++word) {
         const int start = std::min(word / 5, days - 1);  // five new words a day
         child.histories.push_back(generated_word(random, ability, start));
-        child.first_days.push_back(start);
         answers += int(child.histories.back().size());
     }
     return child;
@@ -124,12 +123,13 @@ int main(int argc, char **argv)
     const FsrsModel defaults;
     Scores all;
     qint64 fit_ms = 0;
-    int total_answers = 0;
+    int total_answers = 0, right_answers = 0, words = 0;
     std::vector<FsrsWeights> fits;
     for (int c = 0; c < children; ++c) {
         const Child child = generated_child(unsigned(1000 + c));
         for (const WordHistory &history : child.histories)
             total_answers += int(history.size());
+        words += int(child.histories.size());
         QElapsedTimer timer;
         timer.start();
         const FsrsWeights fitted = fit_initial_stabilities(child.histories);
@@ -141,7 +141,9 @@ int main(int argc, char **argv)
             box_predictions(child.histories[w], defaults, days, all.box);
             fsrs_predictions(child.histories[w], defaults, all.defaults);
             fsrs_predictions(child.histories[w], own, all.fitted);
-            (child.first_days[w] < days / 2 ? early : late).push_back(child.histories[w]);
+            (w < child.histories.size() / 2 ? early : late).push_back(child.histories[w]);
+            for (const ReviewAnswer &answer : child.histories[w])
+                right_answers += answer.right;
         }
         const FsrsModel early_fit(fit_initial_stabilities(early));
         for (const WordHistory &history : late) {
@@ -151,11 +153,12 @@ int main(int argc, char **argv)
         if (each)
             print_each(c, child, fitted);
     }
-    std::printf("Generated record: %d children, %d answers.\n", children, total_answers);
+    std::printf("Generated record: %d children, %d words, %d answers, %.1f%% right.\n", children, words,
+                total_answers, 100.0 * right_answers / total_answers);
     print_score("Boxes (90% on the review day)", all.box);
     print_score("FSRS-6, default parameters", all.defaults);
     print_score("FSRS-6, w0..w3 fitted (in-sample)", all.fitted);
-    std::printf("Second-half words of each child:\n");
+    std::printf("The later half of each child's words, fitted on the earlier half (held out):\n");
     print_score("FSRS-6, default parameters", all.held_out_defaults);
     print_score("FSRS-6, fitted on the first half", all.held_out_fitted);
     std::printf("Fitted w0 (first wrong) / w2 (first right), days, per child:\n ");

@@ -71,7 +71,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StudyCommandLine, RecordedResultsComeBackAsTheDueListMostOverdueFirst)
+TEST_F(StudyCommandLine, RecordedResultsComeBackAsTheDueListMostLikelyForgottenFirst)
 {
     const ToolRun unknown = run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due")});
     EXPECT_EQ(unknown.exit_code, 1);
