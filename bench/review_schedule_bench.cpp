@@ -109,8 +109,8 @@ void print_each(int child, const Child &data, const FsrsWeights &fitted)
         fsrs_predictions(data.histories[w], defaults, plain);
         fsrs_predictions(data.histories[w], own, fit);
         for (size_t i = 0; i < box.size(); ++i)
-            std::printf("%d\t%zu\t%d\t%.4f\t%.4f\t%.4f\n", child, w, int(box[i].right), box[i].recall, plain[i].recall,
-                        fit[i].recall);
+            std::printf("%d\t%zu\t%d\t%.4f\t%.4f\t%.4f\n", child, w, int(box[i].right), box[i].recall,
+                        plain[i].recall, fit[i].recall);
     }
 }
 

@@ -53,7 +53,8 @@ std::optional<NumberOption> number_option(SheetsOptions &options, const QString 
     if (name == QStringLiteral("--dictation-speed"))
         return NumberOption{1, 5, true, [&options](double v) { options.dictation_speed = int(v); }};
     if (name == QStringLiteral("--retention"))
-        return NumberOption{retention_min, retention_max, false, [&options](double v) { options.retention = v; }};
+        return NumberOption{retention_min, retention_max, false,
+                            [&options](double v) { options.retention = v; }};
     if (name == QStringLiteral("--max-interval"))
         return NumberOption{max_interval_min, max_interval_max, true,
                             [&options](double v) { options.max_interval = int(v); }};
@@ -109,7 +110,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
 // The study commands name a child and bring their own words.
 QString study_options_error(const SheetsOptions &options)
 {
-    const QString commands = QStringLiteral("--due, --record-results, --word-status, --retention or --max-interval");
+    const QString commands =
+        QStringLiteral("--due, --record-results, --word-status, --retention or --max-interval");
     if (!options.wants_study())
         return options.child.isEmpty() && options.as_of.isEmpty()
                    ? QString()

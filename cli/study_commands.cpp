@@ -88,7 +88,9 @@ SheetsExit print_or_make_due(StudyRecord &record, const StudyChild &child, const
         return sheets_done;
     }
     if (words.isEmpty()) {
-        errors << QStringLiteral("%1今天没有要复习的字词，没有生成字帖。\n").arg(child.name);
+        errors << QStringLiteral("%1%2没有要复习的字词，没有生成字帖。\n")
+                      .arg(child.name, options.as_of.isEmpty() ? QStringLiteral("今天")
+                                                               : QStringLiteral("在 %1 ").arg(options.as_of));
         return sheets_done;
     }
     SheetsOptions sheets = options;

@@ -33,10 +33,13 @@ StudyError read_child_settings(StudyDatabase &database, qint64 child_id, ChildSe
 
 StudyError write_child_settings(StudyDatabase &database, qint64 child_id, const ChildSettings &settings)
 {
-    auto fitted = [&settings](size_t i) { return settings.fitted ? QVariant((*settings.fitted)[i]) : QVariant(); };
+    auto fitted = [&settings](size_t i) {
+        return settings.fitted ? QVariant((*settings.fitted)[i]) : QVariant();
+    };
     return database.run(
-        QStringLiteral("INSERT OR REPLACE INTO child_settings (child_id, retention, max_interval, fitted_answers, "
-                       "initial_again, initial_hard, initial_good, initial_easy) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT OR REPLACE INTO child_settings (child_id, retention, max_interval, fitted_answers, "
+            "initial_again, initial_hard, initial_good, initial_easy) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
         {child_id, settings.retention, settings.max_interval, settings.fitted_answers, fitted(0), fitted(1),
          fitted(2), fitted(3)});
 }

@@ -48,7 +48,8 @@ FsrsMemory FsrsModel::next(const FsrsMemory &memory, int elapsed_days, FsrsGrade
         stability = short_term_stability(memory.stability, grade);
     } else {
         const double r = retrievability(elapsed_days, memory.stability);
-        stability = grade == FsrsGrade::again ? forget_stability(memory, r) : recall_stability(memory, r, grade);
+        stability =
+            grade == FsrsGrade::again ? forget_stability(memory, r) : recall_stability(memory, r, grade);
     }
     // The new stability is reckoned with the difficulty before this answer.
     return {clamp_stability(stability), next_difficulty(memory.difficulty, grade)};
@@ -78,9 +79,9 @@ double FsrsModel::recall_stability(const FsrsMemory &memory, double r, FsrsGrade
 {
     const double hard_penalty = grade == FsrsGrade::hard ? w_[15] : 1.0;
     const double easy_bonus = grade == FsrsGrade::easy ? w_[16] : 1.0;
-    return memory.stability * (1.0 + std::exp(w_[8]) * (11.0 - memory.difficulty) *
-                                         std::pow(memory.stability, -w_[9]) *
-                                         (std::exp((1.0 - r) * w_[10]) - 1.0) * hard_penalty * easy_bonus);
+    return memory.stability *
+           (1.0 + std::exp(w_[8]) * (11.0 - memory.difficulty) * std::pow(memory.stability, -w_[9]) *
+                      (std::exp((1.0 - r) * w_[10]) - 1.0) * hard_penalty * easy_bonus);
 }
 
 double FsrsModel::forget_stability(const FsrsMemory &memory, double r) const

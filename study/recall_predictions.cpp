@@ -35,7 +35,8 @@ void box_predictions(std::span<const ReviewAnswer> answers, const FsrsModel &mod
     for (size_t i = 0; i < answers.size(); ++i) {
         if (i > 0) {
             const int days = int(answers[i - 1].date.daysTo(answers[i].date));
-            const double promised = box.mastered ? finished_days : double(answers[i - 1].date.daysTo(box.due));
+            const double promised =
+                box.mastered ? finished_days : double(answers[i - 1].date.daysTo(box.due));
             if (days >= 1)
                 out.push_back({model.retrievability(days, promised), answers[i].right});
         }

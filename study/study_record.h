@@ -1,8 +1,9 @@
 #pragma once
 // The study record: the family's children, every answer each child gave for each word, each
-// word's review schedule (FSRS-6, with the box view beside it) and each child's review settings. One SQLite file in the user's data folder, shared safely by every program
-// window and hemo-sheets at once: each save is one transaction, and a writer waits up to two
-// seconds for another.
+// word's review schedule (FSRS-6, with the box view beside it) and each child's review settings.
+// One SQLite file in the user's data folder, shared safely by every program window and
+// hemo-sheets at once: each save is one transaction, and a writer waits up to two seconds for
+// another.
 //
 // Nothing is ever lost: a file SQLite calls damaged is copied aside byte for byte and left in
 // place; the record stays closed until the caller, having asked the user, calls start_new().

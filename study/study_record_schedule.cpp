@@ -25,11 +25,12 @@ std::vector<WordStatus> StudyRecord::read_statuses(qint64 child_id, const QDate 
         return statuses;
     const FsrsModel model(child_settings(child_id).schedule().weights);
     QSqlQuery query = database_.query();
-    last_error_ = database_.run(query,
-                                QStringLiteral("SELECT word, last_answer, due, stability, difficulty, box, box_due "
-                                               "FROM reviews WHERE ") +
-                                    where,
-                                values);
+    last_error_ =
+        database_.run(query,
+                      QStringLiteral("SELECT word, last_answer, due, stability, difficulty, box, box_due "
+                                     "FROM reviews WHERE ") +
+                          where,
+                      values);
     while (query.next()) {
         WordStatus status;
         status.word = query.value(0).toString();
@@ -47,8 +48,9 @@ std::vector<WordStatus> StudyRecord::read_statuses(qint64 child_id, const QDate 
 std::vector<DueWord> StudyRecord::due_words(qint64 child_id, const QDate &today)
 {
     std::vector<DueWord> due;
-    for (const WordStatus &status : read_statuses(child_id, today, QStringLiteral("child_id = ? AND due <= ?"),
-                                                  {child_id, today.toString(Qt::ISODate)}))
+    for (const WordStatus &status :
+         read_statuses(child_id, today, QStringLiteral("child_id = ? AND due <= ?"),
+                       {child_id, today.toString(Qt::ISODate)}))
         due.push_back({status.word, status.due, status.recall});
     // The word most likely forgotten first; words alike by their due date, then by themselves.
     std::sort(due.begin(), due.end(), [](const DueWord &a, const DueWord &b) {
@@ -65,7 +67,8 @@ std::vector<int> StudyRecord::due_in_next_days(qint64 child_id, const QDate &tod
     QSqlQuery query = database_.query();
     last_error_ = database_.run(
         query,
-        QStringLiteral("SELECT due, COUNT(*) FROM reviews WHERE child_id = ? AND due > ? AND due <= ? GROUP BY due"),
+        QStringLiteral(
+            "SELECT due, COUNT(*) FROM reviews WHERE child_id = ? AND due > ? AND due <= ? GROUP BY due"),
         {child_id, today.toString(Qt::ISODate), today.addDays(days).toString(Qt::ISODate)});
     while (query.next()) {
         const qint64 offset = today.daysTo(QDate::fromString(query.value(0).toString(), Qt::ISODate));

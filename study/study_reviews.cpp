@@ -32,8 +32,8 @@ StudyError read_histories(StudyDatabase &database, qint64 child_id, std::map<QSt
 StudyError count_answers(StudyDatabase &database, qint64 child_id, int &count)
 {
     QSqlQuery query = database.query();
-    if (StudyError error =
-            database.run(query, QStringLiteral("SELECT COUNT(*) FROM results WHERE child_id = ?"), {child_id}))
+    if (StudyError error = database.run(
+            query, QStringLiteral("SELECT COUNT(*) FROM results WHERE child_id = ?"), {child_id}))
         return error;
     count = query.next() ? query.value(0).toInt() : 0;
     return {};
@@ -94,7 +94,8 @@ StudyError ReviewRefresher::refresh_child(qint64 child_id)
     std::map<QString, WordHistory> histories;
     if (StudyError error = read_histories(database_, child_id, histories))
         return error;
-    if (StudyError error = database_.run(QStringLiteral("DELETE FROM reviews WHERE child_id = ?"), {child_id}))
+    if (StudyError error =
+            database_.run(QStringLiteral("DELETE FROM reviews WHERE child_id = ?"), {child_id}))
         return error;
     const ScheduleSettings schedule = settings.schedule();
     for (const auto &[word, history] : histories)
@@ -103,19 +104,22 @@ StudyError ReviewRefresher::refresh_child(qint64 child_id)
     return {};
 }
 
-StudyError ReviewRefresher::refresh_word(qint64 child_id, const QString &word, const ScheduleSettings &settings)
+StudyError ReviewRefresher::refresh_word(qint64 child_id, const QString &word,
+                                         const ScheduleSettings &settings)
 {
-    if (StudyError error = run(results_,
-                               QStringLiteral("SELECT substr(at, 1, 10), right FROM results WHERE child_id = ? "
-                                              "AND word = ? ORDER BY at, id"),
-                               {child_id, word}))
+    if (StudyError error =
+            run(results_,
+                QStringLiteral("SELECT substr(at, 1, 10), right FROM results WHERE child_id = ? "
+                               "AND word = ? ORDER BY at, id"),
+                {child_id, word}))
         return error;
     WordHistory answers;
     while (results_.next())
         answers.push_back({answer_day(results_.value(0)), results_.value(1).toBool()});
     results_.finish();
     if (answers.empty())
-        return run(forget_, QStringLiteral("DELETE FROM reviews WHERE child_id = ? AND word = ?"), {child_id, word});
+        return run(forget_, QStringLiteral("DELETE FROM reviews WHERE child_id = ? AND word = ?"),
+                   {child_id, word});
     return store(child_id, word, word_schedule(answers, settings));
 }
 
@@ -123,11 +127,12 @@ StudyError ReviewRefresher::store(qint64 child_id, const QString &word, const Wo
 {
     const QVariant box_due =
         schedule.box.mastered ? QVariant() : QVariant(schedule.box.due.toString(Qt::ISODate));
-    return run(store_,
-               QStringLiteral("INSERT OR REPLACE INTO reviews (child_id, word, last_answer, stability, difficulty, "
-                              "due, box, box_due) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-               {child_id, word, schedule.last_answer.toString(Qt::ISODate), schedule.memory.stability,
-                schedule.memory.difficulty, schedule.due.toString(Qt::ISODate), schedule.box.box, box_due});
+    return run(
+        store_,
+        QStringLiteral("INSERT OR REPLACE INTO reviews (child_id, word, last_answer, stability, difficulty, "
+                       "due, box, box_due) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {child_id, word, schedule.last_answer.toString(Qt::ISODate), schedule.memory.stability,
+         schedule.memory.difficulty, schedule.due.toString(Qt::ISODate), schedule.box.box, box_due});
 }
 
 }  // namespace hemo

@@ -80,10 +80,11 @@ StudyError to_version_3(StudyDatabase &database)
                            "difficulty REAL NOT NULL, due TEXT NOT NULL, box INTEGER NOT NULL, box_due TEXT, "
                            "PRIMARY KEY (child_id, word)) WITHOUT ROWID"),
             QStringLiteral("CREATE INDEX reviews_by_due ON reviews (child_id, due)"),
-            QStringLiteral("CREATE TABLE child_settings (child_id INTEGER PRIMARY KEY REFERENCES children (id), "
-                           "retention REAL NOT NULL DEFAULT 0.9, max_interval INTEGER NOT NULL DEFAULT 365, "
-                           "fitted_answers INTEGER NOT NULL DEFAULT 0, initial_again REAL, initial_hard REAL, "
-                           "initial_good REAL, initial_easy REAL)"),
+            QStringLiteral(
+                "CREATE TABLE child_settings (child_id INTEGER PRIMARY KEY REFERENCES children (id), "
+                "retention REAL NOT NULL DEFAULT 0.9, max_interval INTEGER NOT NULL DEFAULT 365, "
+                "fitted_answers INTEGER NOT NULL DEFAULT 0, initial_again REAL, initial_hard REAL, "
+                "initial_good REAL, initial_easy REAL)"),
         });
     return error ? error : refresh_every_child(database);
 }

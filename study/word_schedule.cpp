@@ -8,9 +8,10 @@ WordSchedule word_schedule(std::span<const ReviewAnswer> answers, const Schedule
     WordSchedule schedule;
     for (const ReviewAnswer &answer : answers) {
         const FsrsGrade grade = fsrs_grade(answer.right);
-        schedule.memory = schedule.answers == 0
-                              ? model.first(grade)
-                              : model.next(schedule.memory, int(schedule.last_answer.daysTo(answer.date)), grade);
+        schedule.memory =
+            schedule.answers == 0
+                ? model.first(grade)
+                : model.next(schedule.memory, int(schedule.last_answer.daysTo(answer.date)), grade);
         schedule.last_answer = answer.date;
         schedule.box = next_box_state(schedule.box, answer);
         ++schedule.answers;
@@ -20,7 +21,8 @@ WordSchedule word_schedule(std::span<const ReviewAnswer> answers, const Schedule
     return schedule;
 }
 
-double recall_chance(const FsrsModel &model, const FsrsMemory &memory, const QDate &last_answer, const QDate &day)
+double recall_chance(const FsrsModel &model, const FsrsMemory &memory, const QDate &last_answer,
+                     const QDate &day)
 {
     return model.retrievability(double(last_answer.daysTo(day)), memory.stability);
 }

@@ -44,6 +44,7 @@ struct WordSchedule {
 WordSchedule word_schedule(std::span<const ReviewAnswer> answers, const ScheduleSettings &settings);
 
 // The chance that the word is recalled on `day`.
-double recall_chance(const FsrsModel &model, const FsrsMemory &memory, const QDate &last_answer, const QDate &day);
+double recall_chance(const FsrsModel &model, const FsrsMemory &memory, const QDate &last_answer,
+                     const QDate &day);
 
 }  // namespace hemo

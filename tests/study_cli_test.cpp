@@ -167,12 +167,15 @@ TEST_F(StudyCommandLine, TwoProgramsRecordingAtOnceLoseNoResult)
 
 TEST_F(StudyCommandLine, WordStatusAsOfAndRetention)
 {
-    const QString results = csv(QStringLiteral("results.csv"),
-                                QStringLiteral("word,result,date\n春天,对,%1\n秋天,错,%2\n").arg(days_ago(5), days_ago(3)));
-    ASSERT_EQ(run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--record-results"), results})
-                  .exit_code,
-              0);
-    const QStringList status = {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--word-status")};
+    const QString results =
+        csv(QStringLiteral("results.csv"),
+            QStringLiteral("word,result,date\n春天,对,%1\n秋天,错,%2\n").arg(days_ago(5), days_ago(3)));
+    ASSERT_EQ(
+        run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--record-results"), results})
+            .exit_code,
+        0);
+    const QStringList status = {QStringLiteral("--child"), QStringLiteral("小明"),
+                                QStringLiteral("--word-status")};
     const ToolRun listed = run(status);
     ASSERT_EQ(listed.exit_code, 0) << listed.errors.toStdString();
     // word, next due, chance of recall today, stability, difficulty: a first right answer starts
@@ -191,22 +194,28 @@ TEST_F(StudyCommandLine, WordStatusAsOfAndRetention)
         EXPECT_EQ(due.out, day.due) << day.days_ago;
     }
 
-    const ToolRun retention =
-        run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--retention"), QStringLiteral("0.97")});
+    const ToolRun retention = run({QStringLiteral("--child"), QStringLiteral("小明"),
+                                   QStringLiteral("--retention"), QStringLiteral("0.97")});
     ASSERT_EQ(retention.exit_code, 0) << retention.errors.toStdString();
-    EXPECT_TRUE(retention.errors.contains(QStringLiteral("记得的把握 97%"))) << retention.errors.toStdString();
+    EXPECT_TRUE(retention.errors.contains(QStringLiteral("记得的把握 97%")))
+        << retention.errors.toStdString();
     EXPECT_TRUE(run(status).out.startsWith(QStringLiteral("春天\t%1\t").arg(days_ago(4))));
 
     const QStringList wrong_lines[] = {
-        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--retention"), QStringLiteral("0.5")},
-        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--retention"), QStringLiteral("nan")},
-        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due"), QStringLiteral("--as-of"),
-         QStringLiteral("2026-02-30")},
-        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--retention"), QStringLiteral("0.8"),
-         QStringLiteral("--as-of"), days_ago(1)},
-        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--word-status"), QStringLiteral("--due")},
+        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--retention"),
+         QStringLiteral("0.5")},
+        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--retention"),
+         QStringLiteral("nan")},
+        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due"),
+         QStringLiteral("--as-of"), QStringLiteral("2026-02-30")},
+        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--retention"),
+         QStringLiteral("0.8"), QStringLiteral("--as-of"), days_ago(1)},
+        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--word-status"),
+         QStringLiteral("--due")},
     };
     for (const QStringList &arguments : wrong_lines)
         EXPECT_EQ(run(arguments).exit_code, 2) << arguments.join(u' ').toStdString();
-    EXPECT_EQ(run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--word-status")}).exit_code, 1);
+    EXPECT_EQ(
+        run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--word-status")}).exit_code,
+        1);
 }

@@ -56,7 +56,9 @@ QStringList due_texts(const std::vector<DueWord> &due)
 {
     QStringList texts;
     for (const DueWord &word : due)
-        texts << QStringLiteral("%1 %2 %3%").arg(word.word, word.due.toString(Qt::ISODate)).arg(qRound(word.recall * 100));
+        texts << QStringLiteral("%1 %2 %3%")
+                     .arg(word.word, word.due.toString(Qt::ISODate))
+                     .arg(qRound(word.recall * 100));
     return texts;
 }
 
@@ -201,8 +203,9 @@ TEST_F(StudyRecordTest, TheDueListPutsTheWordMostLikelyForgottenFirst)
     answers.push_back({QStringLiteral("夏天"), at(250), false, StudyHow::self_check});
     ASSERT_FALSE(record.record(1, answers, at(260)));
     const std::vector<DueWord> due = record.due_words(1, monday.addDays(260));
-    EXPECT_EQ(due_texts(due), (QStringList{QStringLiteral("夏天 %1 55%").arg(monday.addDays(251).toString(Qt::ISODate)),
-                                           QStringLiteral("春天 %1 87%").arg(monday.addDays(195).toString(Qt::ISODate))}));
+    EXPECT_EQ(due_texts(due),
+              (QStringList{QStringLiteral("夏天 %1 55%").arg(monday.addDays(251).toString(Qt::ISODate)),
+                           QStringLiteral("春天 %1 87%").arg(monday.addDays(195).toString(Qt::ISODate))}));
     const StudySummary summary = record.summary(1, monday.addDays(260));
     EXPECT_EQ(summary.words_mastered, 1);  // 春天's stability is 145 days
 }
@@ -210,8 +213,8 @@ TEST_F(StudyRecordTest, TheDueListPutsTheWordMostLikelyForgottenFirst)
 TEST_F(StudyRecordTest, TheChildsRetentionMovesEveryReview)
 {
     StudyRecord record(path());
-    ASSERT_FALSE(record.record(1, {answer(QStringLiteral("春天"), 0, true), answer(QStringLiteral("春天"), 2, true)},
-                               at(3)));
+    ASSERT_FALSE(record.record(
+        1, {answer(QStringLiteral("春天"), 0, true), answer(QStringLiteral("春天"), 2, true)}, at(3)));
     auto due = [&record] { return record.word_status(1, QStringLiteral("春天"), monday)->due; };
     EXPECT_EQ(due(), monday.addDays(13));
     const struct {
@@ -225,7 +228,8 @@ TEST_F(StudyRecordTest, TheChildsRetentionMovesEveryReview)
     }
     ASSERT_FALSE(record.set_review_settings(1, 0.85));
     for (const double refused : {0.5, 0.98, std::nan("")})
-        EXPECT_TRUE(record.set_review_settings(1, refused).message.contains(QStringLiteral("70%"))) << refused;
+        EXPECT_TRUE(record.set_review_settings(1, refused).message.contains(QStringLiteral("70%")))
+            << refused;
     EXPECT_TRUE(record.set_review_settings(1, std::nullopt, 0));
     EXPECT_TRUE(record.set_review_settings(99, 0.8).message.contains(QStringLiteral("没有这个孩子")));
     const ChildSettings kept = record.child_settings(1);

@@ -208,8 +208,9 @@ TEST_F(StudyWindowTest, ReviewListsTheWordMostLikelyForgottenFirstAndRecordShows
         StudyRecord record(default_study_record_path());
         // 春天 right five days ago (due two days later), 秋天 wrong three days ago (due the next day):
         // 春天 is due longer, 秋天 is likelier forgotten.
-        ASSERT_FALSE(record.record(1, {{QStringLiteral("春天"), QDateTime(today.addDays(-5), QTime(9, 0)), true},
-                                       {QStringLiteral("秋天"), QDateTime(today.addDays(-3), QTime(9, 0)), false}}));
+        ASSERT_FALSE(
+            record.record(1, {{QStringLiteral("春天"), QDateTime(today.addDays(-5), QTime(9, 0)), true},
+                              {QStringLiteral("秋天"), QDateTime(today.addDays(-3), QTime(9, 0)), false}}));
     }
     open();
     ReviewDialog *review = study()->show_review();
@@ -228,7 +229,9 @@ TEST_F(StudyWindowTest, ReviewListsTheWordMostLikelyForgottenFirstAndRecordShows
     EXPECT_EQ(words->item(0)->text(), QStringLiteral("春天　%1复习　记得的把握 84%").arg(spring_due));
     record->findChild<QCheckBox *>(QStringLiteral("选择框_复习盒"))->setChecked(true);
     EXPECT_EQ(words->item(0)->text(), QStringLiteral("春天　第2盒，%1复习").arg(spring_due));
-    EXPECT_TRUE(record->findChild<QLabel *>(QStringLiteral("标签_复习参数"))->text().contains(QStringLiteral("默认参数")));
+    EXPECT_TRUE(record->findChild<QLabel *>(QStringLiteral("标签_复习参数"))
+                    ->text()
+                    .contains(QStringLiteral("默认参数")));
 
     // A child who wants more certainty: 春天 comes sooner.
     record->findChild<QSpinBox *>(QStringLiteral("数值框_记得的把握"))->setValue(97);

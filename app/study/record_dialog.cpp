@@ -27,7 +27,8 @@ QString day_text(const QDate &day)
 // The box view: the box and its own review day, as the record showed it before the FSRS schedule.
 QString box_text(const BoxState &box)
 {
-    return box.mastered ? QStringLiteral("六盒已过完") : QStringLiteral("第%1盒，%2复习").arg(box.box).arg(day_text(box.due));
+    return box.mastered ? QStringLiteral("六盒已过完")
+                        : QStringLiteral("第%1盒，%2复习").arg(box.box).arg(day_text(box.due));
 }
 
 QString schedule_text(const WordStatus &status)
@@ -43,7 +44,8 @@ QString figures_text(const StudySummary &summary)
         summary.answers_30_days == 0
             ? QStringLiteral("—")
             : QStringLiteral("%1%").arg(qRound(100.0 * summary.right_30_days / summary.answers_30_days));
-    return QStringLiteral("练过的字词：%1　　近30天正确率：%2（%3 次中对 %4 次）　　已掌握（稳定性超过90天）：%5")
+    return QStringLiteral(
+               "练过的字词：%1　　近30天正确率：%2（%3 次中对 %4 次）　　已掌握（稳定性超过90天）：%5")
         .arg(summary.words_practised)
         .arg(rate)
         .arg(summary.answers_30_days)
@@ -74,7 +76,8 @@ RecordDialog::RecordDialog(StudyRecord &record, const StudyChild &child, Notifie
     history_->setObjectName(QStringLiteral("列表框_字词历史"));
     box_view_ = new QCheckBox(QStringLiteral("按复习盒显示"), this);
     box_view_->setObjectName(QStringLiteral("选择框_复习盒"));
-    box_view_->setToolTip(QStringLiteral("旧的六个复习盒（1、2、4、7、15、30天）：只是显示，复习日期仍按记得的把握安排"));
+    box_view_->setToolTip(
+        QStringLiteral("旧的六个复习盒（1、2、4、7、15、30天）：只是显示，复习日期仍按记得的把握安排"));
     settings_ = new ScheduleSettingsRow(record_, child_.id, notifier_, this);
     connect(box_view_, &QCheckBox::toggled, this, &RecordDialog::refresh);
     connect(settings_, &ScheduleSettingsRow::changed, this, &RecordDialog::refresh);

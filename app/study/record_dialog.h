@@ -2,8 +2,8 @@
 // 记录: one child's study record at a glance: words practised, the right rate over the last 30
 // days, words mastered, a chart of answers per day and every word with its next review and its
 // chance of recall today (or, in the box view, its box). Double-clicking a word shows its
-// history. Below, the child's review settings and the parameters in use. The record travels as CSV: export for a teacher or a second
-// computer, import merges without counting an answer twice.
+// history. Below, the child's review settings and the parameters in use. The record travels as
+// CSV: export for a teacher or a second computer, import merges without counting an answer twice.
 
 #include "app/common/notifier.h"
 #include "study/study_record.h"

@@ -1,6 +1,7 @@
 #pragma once
 // 复习: the chosen child's words due today, the most likely forgotten first, each with its
-// chance of recall today, and how many fall due in the next days. 全部加入 hands them to the edit box, for a copybook, a sheet or a dictation.
+// chance of recall today, and how many fall due in the next days. 全部加入 hands them to the edit
+// box, for a copybook, a sheet or a dictation.
 
 #include "study/study_record.h"
 

@@ -33,7 +33,8 @@ QString schedule_parameters_text(const ChildSettings &settings)
         .arg((*settings.fitted)[2], 0, 'f', 2);
 }
 
-ScheduleSettingsRow::ScheduleSettingsRow(StudyRecord &record, qint64 child_id, Notifier &notifier, QWidget *parent)
+ScheduleSettingsRow::ScheduleSettingsRow(StudyRecord &record, qint64 child_id, Notifier &notifier,
+                                         QWidget *parent)
     : QWidget(parent), record_(record), child_id_(child_id), notifier_(notifier)
 {
     retention_ = make_spin_box(QStringLiteral("数值框_记得的把握"), qRound(retention_min * 100),
