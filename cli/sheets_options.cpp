@@ -1,6 +1,9 @@
 #include "cli/sheets_options.h"
 
 #include "copybook/copybook_page.h"
+#include "study/word_schedule.h"
+
+#include <QDate>
 
 #include <cmath>
 #include <functional>
@@ -27,6 +30,8 @@ QString *value_target(SheetsOptions &options, const QString &name)
         return &options.child;
     if (name == QStringLiteral("--record-results"))
         return &options.record_results;
+    if (name == QStringLiteral("--as-of"))
+        return &options.as_of;
     return nullptr;
 }
 
@@ -47,6 +52,12 @@ std::optional<NumberOption> number_option(SheetsOptions &options, const QString 
         return NumberOption{72, 600, true, [&options](double v) { options.png_dpi = int(v); }};
     if (name == QStringLiteral("--dictation-speed"))
         return NumberOption{1, 5, true, [&options](double v) { options.dictation_speed = int(v); }};
+    if (name == QStringLiteral("--retention"))
+        return NumberOption{retention_min, retention_max, false,
+                            [&options](double v) { options.retention = v; }};
+    if (name == QStringLiteral("--max-interval"))
+        return NumberOption{max_interval_min, max_interval_max, true,
+                            [&options](double v) { options.max_interval = int(v); }};
     if (name == QStringLiteral("--tracing-copies"))
         return NumberOption{0, copybook_cells_per_row - 1, true,
                             [&options](double v) { options.sheet.tracing_copies = int(v); }};
@@ -83,6 +94,8 @@ bool *flag_target(SheetsOptions &options, const QString &name)
         return &options.print_pinyin;
     if (name == QStringLiteral("--due"))
         return &options.due;
+    if (name == QStringLiteral("--word-status"))
+        return &options.word_status;
     if (name == QStringLiteral("--hollow"))
         return &options.sheet.hollow;
     if (name == QStringLiteral("--count-cells"))
@@ -97,14 +110,22 @@ bool *flag_target(SheetsOptions &options, const QString &name)
 // The study commands name a child and bring their own words.
 QString study_options_error(const SheetsOptions &options)
 {
+    const QString commands =
+        QStringLiteral("--due, --record-results, --word-status, --retention or --max-interval");
     if (!options.wants_study())
-        return options.child.isEmpty() ? QString() : QStringLiteral("--child goes with --due or --record-results");
+        return options.child.isEmpty() && options.as_of.isEmpty()
+                   ? QString()
+                   : QStringLiteral("--child and --as-of go with %1").arg(commands);
     if (options.child.trimmed().isEmpty())
-        return QStringLiteral("--due and --record-results need --child NAME");
-    if (options.due && !options.record_results.isEmpty())
-        return QStringLiteral("give one of --due or --record-results");
+        return QStringLiteral("%1 need --child NAME").arg(commands);
+    if (int(options.due) + int(!options.record_results.isEmpty()) + int(options.word_status) > 1)
+        return QStringLiteral("give one of --due, --record-results or --word-status");
     if (!options.words.isEmpty() || !options.words_file.isEmpty())
-        return QStringLiteral("--due and --record-results take no --words or --words-file");
+        return QStringLiteral("%1 take no --words or --words-file").arg(commands);
+    if (!options.as_of.isEmpty() && !options.due && !options.word_status)
+        return QStringLiteral("--as-of goes with --due or --word-status");
+    if (!options.as_of.isEmpty() && !QDate::fromString(options.as_of, Qt::ISODate).isValid())
+        return QStringLiteral("--as-of takes a date YYYY-MM-DD, not %1").arg(options.as_of);
     return {};
 }
 
@@ -198,6 +219,8 @@ QString sheets_usage()
         "用法 / usage: hemo-sheets (--words TEXT | --words-file FILE) [options]\n"
         "              hemo-sheets --child NAME --due [--pdf FILE | --print QUEUE, and sheet options]\n"
         "              hemo-sheets --child NAME --record-results FILE.csv\n"
+        "              hemo-sheets --child NAME --word-status [--as-of YYYY-MM-DD]\n"
+        "              hemo-sheets --child NAME --retention 0.85\n"
         "Composes copybook sheets without opening a window; every 20 words make one sheet.\n"
         "\n"
         "  --words TEXT       words as typed in the program's edit box, separated by , or ，\n"
@@ -235,8 +258,16 @@ QString sheets_usage()
         "  --strokes          the 笔顺 sheet: each character built up stroke by stroke\n"
         "  --print-pinyin     print each word and its pinyin (word<TAB>pinyin), make no sheets\n"
         "  --child NAME       the child whose study record is read or written\n"
-        "  --due              print the child's words due for review today, one a line, most overdue\n"
-        "                     first; with --pdf (or --png-dir, --print) make the sheets of them instead\n"
+        "  --due              print the child's words due for review today, one a line, the most\n"
+        "                     likely forgotten first; with --pdf (or --png-dir, --print) make the\n"
+        "                     sheets of them instead\n"
+        "  --as-of YYYY-MM-DD with --due or --word-status: as on that day instead of today (the\n"
+        "                     schedules as the record holds them now)\n"
+        "  --word-status      print every word of the child: word<TAB>next due<TAB>chance of recall\n"
+        "                     today (0 to 1)<TAB>stability (days)<TAB>difficulty (1 to 10)\n"
+        "  --retention R      the child's desired chance of recall on a review day, 0.7 to 0.97\n"
+        "                     (default 0.9): higher means more reviews at shorter intervals\n"
+        "  --max-interval DAYS  the longest interval between reviews, 1 to 36500 (default 365)\n"
         "  --record-results FILE.csv\n"
         "                     record the child's answers (header word,result,date; result right or\n"
         "                     wrong, also 对/错; date YYYY-MM-DD or ISO date-time), all or none;\n"

@@ -34,12 +34,19 @@ struct SheetsOptions {
     double dictation_pause_seconds = 5;  // --dictation-pause: silence between words
     int dictation_speed = 1;             // --dictation-speed: 1 (slowest) to 5
     // The study record: --child NAME with --due (the words due today, as lines or, with --pdf,
-    // as sheets) or --record-results FILE.csv.
+    // as sheets), --record-results FILE.csv or --word-status (each word's schedule); --as-of
+    // YYYY-MM-DD asks about another day than today; --retention and --max-interval change the
+    // child's review settings (0 leaves them).
     QString child;
     bool due = false;
     QString record_results;
+    bool word_status = false;
+    QString as_of;
+    double retention = 0;
+    int max_interval = 0;
 
-    bool wants_study() const { return due || !record_results.isEmpty(); }
+    bool changes_settings() const { return retention > 0 || max_interval > 0; }
+    bool wants_study() const { return due || !record_results.isEmpty() || word_status || changes_settings(); }
 
     bool wants_sheets() const
     {

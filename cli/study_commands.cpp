@@ -22,16 +22,61 @@ bool opened(StudyRecord &record, QTextStream &errors)
     return false;
 }
 
-SheetsExit print_or_make_due(StudyRecord &record, const SheetsOptions &options, const QString &run_directory,
-                             QTextStream &out, QTextStream &errors, const MeaningOptions &meanings)
+// The day a listing is for: --as-of, else today.
+QDate listing_day(const SheetsOptions &options)
 {
-    const std::optional<StudyChild> child = record.child_named(options.child);
-    if (!child) {
+    return options.as_of.isEmpty() ? QDate::currentDate() : QDate::fromString(options.as_of, Qt::ISODate);
+}
+
+std::optional<StudyChild> known_child(StudyRecord &record, const SheetsOptions &options, QTextStream &errors)
+{
+    std::optional<StudyChild> child = record.child_named(options.child);
+    if (!child)
         errors << QStringLiteral("学习记录里没有孩子“%1”。\n").arg(options.child.trimmed());
+    return child;
+}
+
+SheetsExit change_settings(StudyRecord &record, const StudyChild &child, const SheetsOptions &options,
+                           QTextStream &errors)
+{
+    const std::optional<double> retention =
+        options.retention > 0 ? std::optional<double>(options.retention) : std::nullopt;
+    const std::optional<int> max_interval =
+        options.max_interval > 0 ? std::optional<int>(options.max_interval) : std::nullopt;
+    if (const StudyError error = record.set_review_settings(child.id, retention, max_interval)) {
+        errors << error.message << QLatin1Char('\n');
         return sheets_failed;
     }
+    const ChildSettings settings = record.child_settings(child.id);
+    errors << QStringLiteral("%1的复习设置：记得的把握 %2%，最长间隔 %3 天\n")
+                  .arg(child.name)
+                  .arg(settings.retention * 100, 0, 'g', 3)
+                  .arg(settings.max_interval);
+    return sheets_done;
+}
+
+SheetsExit print_word_status(StudyRecord &record, const StudyChild &child, const SheetsOptions &options,
+                             QTextStream &out, QTextStream &errors)
+{
+    const std::vector<WordStatus> statuses = record.word_statuses(child.id, listing_day(options));
+    if (record.last_error()) {
+        errors << record.last_error().message << QLatin1Char('\n');
+        return sheets_failed;
+    }
+    for (const WordStatus &status : statuses)
+        out << status.word << QLatin1Char('\t') << status.due.toString(Qt::ISODate) << QLatin1Char('\t')
+            << QString::number(status.recall, 'f', 3) << QLatin1Char('\t')
+            << QString::number(status.memory.stability, 'f', 2) << QLatin1Char('\t')
+            << QString::number(status.memory.difficulty, 'f', 2) << QLatin1Char('\n');
+    return sheets_done;
+}
+
+SheetsExit print_or_make_due(StudyRecord &record, const StudyChild &child, const SheetsOptions &options,
+                             const QString &run_directory, QTextStream &out, QTextStream &errors,
+                             const MeaningOptions &meanings)
+{
     QStringList words;
-    for (const DueWord &due : record.due_words(child->id, QDate::currentDate()))
+    for (const DueWord &due : record.due_words(child.id, listing_day(options)))
         words << due.word;
     if (record.last_error()) {
         errors << record.last_error().message << QLatin1Char('\n');
@@ -43,7 +88,9 @@ SheetsExit print_or_make_due(StudyRecord &record, const SheetsOptions &options, 
         return sheets_done;
     }
     if (words.isEmpty()) {
-        errors << QStringLiteral("%1今天没有要复习的字词，没有生成字帖。\n").arg(child->name);
+        errors << QStringLiteral("%1%2没有要复习的字词，没有生成字帖。\n")
+                      .arg(child.name, options.as_of.isEmpty() ? QStringLiteral("今天")
+                                                               : QStringLiteral("在 %1 ").arg(options.as_of));
         return sheets_done;
     }
     SheetsOptions sheets = options;
@@ -94,8 +141,21 @@ SheetsExit run_study_command(const SheetsOptions &options, const QString &record
         return sheets_failed;
     if (const StudyError backup = record.back_up_daily())
         errors << QStringLiteral("学习记录今天的备份未能完成：%1\n").arg(backup.message);
-    return options.due ? print_or_make_due(record, options, run_directory, out, errors, meanings)
-                       : record_results(record, options, errors);
+    if (!options.record_results.isEmpty()) {
+        const SheetsExit recorded = record_results(record, options, errors);
+        if (recorded != sheets_done || !options.changes_settings())
+            return recorded;
+    }
+    const std::optional<StudyChild> child = known_child(record, options, errors);
+    if (!child)
+        return sheets_failed;
+    if (options.changes_settings())
+        if (const SheetsExit exit = change_settings(record, *child, options, errors); exit != sheets_done)
+            return exit;
+    if (options.word_status)
+        return print_word_status(record, *child, options, out, errors);
+    return options.due ? print_or_make_due(record, *child, options, run_directory, out, errors, meanings)
+                       : sheets_done;
 }
 
 }  // namespace hemo

@@ -1,6 +1,7 @@
 #pragma once
 // hemo-sheets' study commands: --child NAME --due (the words due today, printed or made into
-// sheets) and --child NAME --record-results FILE.csv.
+// sheets), --child NAME --record-results FILE.csv, --child NAME --word-status, and the child's
+// review settings (--retention, --max-interval).
 
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"

@@ -209,62 +209,8 @@ StudyError StudyRecord::record(qint64 child_id, const std::vector<StudyResult> &
                 return error;
             words.insert(word);
         }
-        ReviewRefresher reviews(database_);
-        for (const QString &word : words)
-            if (StudyError error = reviews.refresh(child_id, word))
-                return error;
-        return {};
+        return ReviewRefresher(database_).refresh(child_id, words);
     });
-}
-
-std::vector<DueWord> StudyRecord::due_words(qint64 child_id, const QDate &today)
-{
-    std::vector<DueWord> due;
-    if (!ready())
-        return due;
-    QSqlQuery query = database_.query();
-    last_error_ =
-        database_.run(query,
-                      QStringLiteral("SELECT word, due, box FROM reviews WHERE child_id = ? AND mastered = 0 "
-                                     "AND due <= ? ORDER BY due, word"),
-                      {child_id, today.toString(Qt::ISODate)});
-    while (query.next())
-        due.push_back({query.value(0).toString(), QDate::fromString(query.value(1).toString(), Qt::ISODate),
-                       query.value(2).toInt()});
-    return due;
-}
-
-std::vector<int> StudyRecord::due_in_next_days(qint64 child_id, const QDate &today, int days)
-{
-    std::vector<int> counts(size_t(std::max(days, 0)), 0);
-    if (!ready() || days <= 0)
-        return counts;
-    QSqlQuery query = database_.query();
-    last_error_ =
-        database_.run(query,
-                      QStringLiteral("SELECT due, COUNT(*) FROM reviews WHERE child_id = ? AND mastered = 0 "
-                                     "AND due > ? AND due <= ? GROUP BY due"),
-                      {child_id, today.toString(Qt::ISODate), today.addDays(days).toString(Qt::ISODate)});
-    while (query.next()) {
-        const qint64 offset = today.daysTo(QDate::fromString(query.value(0).toString(), Qt::ISODate));
-        if (offset >= 1 && offset <= days)
-            counts[size_t(offset - 1)] = query.value(1).toInt();
-    }
-    return counts;
-}
-
-std::optional<ReviewState> StudyRecord::review_state(qint64 child_id, const QString &word)
-{
-    if (!ready())
-        return std::nullopt;
-    QSqlQuery query = database_.query();
-    last_error_ = database_.run(
-        query, QStringLiteral("SELECT box, due, mastered FROM reviews WHERE child_id = ? AND word = ?"),
-        {child_id, word});
-    if (!query.next())
-        return std::nullopt;
-    return ReviewState{query.value(0).toInt(), QDate::fromString(query.value(1).toString(), Qt::ISODate),
-                       query.value(2).toBool()};
 }
 
 StudySummary StudyRecord::summary(qint64 child_id, const QDate &today)
@@ -274,8 +220,9 @@ StudySummary StudyRecord::summary(qint64 child_id, const QDate &today)
         return summary;
     QSqlQuery query = database_.query();
     last_error_ = database_.run(
-        query, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(mastered), 0) FROM reviews WHERE child_id = ?"),
-        {child_id});
+        query,
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(stability > ?), 0) FROM reviews WHERE child_id = ?"),
+        {mastered_stability_days, child_id});
     if (query.next()) {
         summary.words_practised = query.value(0).toInt();
         summary.words_mastered = query.value(1).toInt();
@@ -299,23 +246,6 @@ StudySummary StudyRecord::summary(qint64 child_id, const QDate &today)
         summary.right_30_days += day.right;
     }
     return summary;
-}
-
-std::vector<WordReview> StudyRecord::word_reviews(qint64 child_id)
-{
-    std::vector<WordReview> reviews;
-    if (!ready())
-        return reviews;
-    QSqlQuery query = database_.query();
-    last_error_ = database_.run(
-        query,
-        QStringLiteral("SELECT word, box, due, mastered FROM reviews WHERE child_id = ? ORDER BY word"),
-        {child_id});
-    while (query.next())
-        reviews.push_back({query.value(0).toString(),
-                           {query.value(1).toInt(), QDate::fromString(query.value(2).toString(), Qt::ISODate),
-                            query.value(3).toBool()}});
-    return reviews;
 }
 
 std::vector<StudyResult> StudyRecord::history(qint64 child_id, const QString &word)

@@ -1,14 +1,15 @@
 #pragma once
-// The study record: the family's children, every answer each child gave for each word, and each
-// word's review box. One SQLite file in the user's data folder, shared safely by every program
-// window and hemo-sheets at once: each save is one transaction, and a writer waits up to two
-// seconds for another.
+// The study record: the family's children, every answer each child gave for each word, each
+// word's review schedule (FSRS-6, with the box view beside it) and each child's review settings.
+// One SQLite file in the user's data folder, shared safely by every program window and
+// hemo-sheets at once: each save is one transaction, and a writer waits up to two seconds for
+// another.
 //
 // Nothing is ever lost: a file SQLite calls damaged is copied aside byte for byte and left in
 // place; the record stays closed until the caller, having asked the user, calls start_new().
 // Make and use a record on one thread.
 
-#include "study/review_schedule.h"
+#include "study/child_settings.h"
 #include "study/study_database.h"
 #include "study/study_result.h"
 
@@ -30,14 +31,21 @@ struct StudyChild {
 struct DueWord {
     QString word;
     QDate due;
-    int box = 1;
+    double recall = 0;  // the chance of recall on the day asked about
 
     bool operator==(const DueWord &) const = default;
 };
 
-struct WordReview {
+// One word's schedule as the 记录 view and hemo-sheets --word-status show it.
+struct WordStatus {
     QString word;
-    ReviewState state;
+    QDate last_answer;
+    QDate due;
+    FsrsMemory memory;
+    double recall = 0;  // on the day asked about
+    BoxState box;       // the box view
+
+    bool mastered() const { return memory.stability > mastered_stability_days; }
 };
 
 struct StudyDay {
@@ -49,7 +57,7 @@ struct StudyDay {
 // What the 记录 view shows of one child.
 struct StudySummary {
     int words_practised = 0;  // words with at least one answer
-    int words_mastered = 0;
+    int words_mastered = 0;  // stability over 90 days
     int answers_30_days = 0;  // answers in the 30 days up to today
     int right_30_days = 0;
     std::vector<StudyDay> days;  // the 30 days up to today, oldest first, every day present
@@ -84,14 +92,21 @@ public:
     StudyError record(qint64 child_id, const std::vector<StudyResult> &results,
                       const QDateTime &now = QDateTime::currentDateTime());
 
-    // The words due on or before `today`, most overdue first.
+    // The words due on or before `today`, most urgent (lowest chance of recall) first.
     std::vector<DueWord> due_words(qint64 child_id, const QDate &today);
     // How many words fall due on each of the `days` days after `today`.
     std::vector<int> due_in_next_days(qint64 child_id, const QDate &today, int days);
-    std::optional<ReviewState> review_state(qint64 child_id, const QString &word);
+    std::optional<WordStatus> word_status(qint64 child_id, const QString &word, const QDate &today);
     StudySummary summary(qint64 child_id, const QDate &today);
-    // Every word the child answered, with its box, by word.
-    std::vector<WordReview> word_reviews(qint64 child_id);
+    // Every word the child answered, with its schedule on `today`, by word.
+    std::vector<WordStatus> word_statuses(qint64 child_id, const QDate &today);
+
+    // The child's review settings (defaults until changed or fitted).
+    ChildSettings child_settings(qint64 child_id);
+    // The desired retention, 0.7 to 0.97, and the longest interval, 1 to 36500 days (nothing
+    // leaves a setting as it is); every word's schedule is recomputed with them.
+    StudyError set_review_settings(qint64 child_id, std::optional<double> retention,
+                                   std::optional<int> max_interval = std::nullopt);
     // Every answer for the word, oldest first; with an empty word every answer of the child.
     std::vector<StudyResult> history(qint64 child_id, const QString &word = {});
 
@@ -106,6 +121,8 @@ private:
     void open();
     void keep_broken_file(const QString &reason);
     StudyError check_child(qint64 child_id);
+    std::vector<WordStatus> read_statuses(qint64 child_id, const QDate &today, const QString &where,
+                                          std::initializer_list<QVariant> values);
 
     QString path_;
     StudyDatabase database_;

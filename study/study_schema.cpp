@@ -32,24 +32,11 @@ StudyError to_version_1(StudyDatabase &database)
         });
 }
 
-StudyError refresh_every_review(StudyDatabase &database)
-{
-    QSqlQuery words = database.query();
-    if (StudyError error = database.run(words, QStringLiteral("SELECT DISTINCT child_id, word FROM results")))
-        return error;
-    std::vector<std::pair<qint64, QString>> pairs;
-    while (words.next())
-        pairs.emplace_back(words.value(0).toLongLong(), words.value(1).toString());
-    ReviewRefresher reviews(database);
-    for (const auto &[child, word] : pairs)
-        if (StudyError error = reviews.refresh(child, word))
-            return error;
-    return {};
-}
-
+// The version-2 review boxes are filled by version 3, which replaces them: every step to the
+// current version runs in one transaction.
 StudyError to_version_2(StudyDatabase &database)
 {
-    const StudyError error = run_all(
+    return run_all(
         database,
         {
             QStringLiteral("ALTER TABLE results ADD COLUMN how TEXT NOT NULL DEFAULT 'dictation'"),
@@ -63,11 +50,47 @@ StudyError to_version_2(StudyDatabase &database)
                            "PRIMARY KEY (child_id, word)) WITHOUT ROWID"),
             QStringLiteral("CREATE INDEX reviews_by_due ON reviews (child_id, mastered, due)"),
         });
-    return error ? error : refresh_every_review(database);
+}
+
+StudyError refresh_every_child(StudyDatabase &database)
+{
+    QSqlQuery children = database.query();
+    if (StudyError error = database.run(children, QStringLiteral("SELECT DISTINCT child_id FROM results")))
+        return error;
+    std::vector<qint64> ids;
+    while (children.next())
+        ids.push_back(children.value(0).toLongLong());
+    ReviewRefresher reviews(database);
+    for (const qint64 child : ids)
+        if (StudyError error = reviews.refresh_child(child))
+            return error;
+    return {};
+}
+
+// The FSRS schedule replaces the boxes' table, which is recomputed from the answers (the boxes
+// stay, as the box view); each child gets review settings.
+StudyError to_version_3(StudyDatabase &database)
+{
+    const StudyError error = run_all(
+        database,
+        {
+            QStringLiteral("DROP TABLE reviews"),
+            QStringLiteral("CREATE TABLE reviews (child_id INTEGER NOT NULL REFERENCES children (id), "
+                           "word TEXT NOT NULL, last_answer TEXT NOT NULL, stability REAL NOT NULL, "
+                           "difficulty REAL NOT NULL, due TEXT NOT NULL, box INTEGER NOT NULL, box_due TEXT, "
+                           "PRIMARY KEY (child_id, word)) WITHOUT ROWID"),
+            QStringLiteral("CREATE INDEX reviews_by_due ON reviews (child_id, due)"),
+            QStringLiteral(
+                "CREATE TABLE child_settings (child_id INTEGER PRIMARY KEY REFERENCES children (id), "
+                "retention REAL NOT NULL DEFAULT 0.9, max_interval INTEGER NOT NULL DEFAULT 365, "
+                "fitted_answers INTEGER NOT NULL DEFAULT 0, initial_again REAL, initial_hard REAL, "
+                "initial_good REAL, initial_easy REAL)"),
+        });
+    return error ? error : refresh_every_child(database);
 }
 
 using Migration = StudyError (*)(StudyDatabase &);
-constexpr Migration migrations[study_schema_version] = {to_version_1, to_version_2};
+constexpr Migration migrations[study_schema_version] = {to_version_1, to_version_2, to_version_3};
 
 }  // namespace
 

@@ -8,8 +8,9 @@
 namespace hemo {
 
 // The version this program writes. Version 1 held children and results; version 2 added how a
-// result was got, the review boxes and the indexes the lists and the chart read through.
-constexpr int study_schema_version = 2;
+// result was got, the review boxes and the indexes the lists and the chart read through; version
+// 3 the FSRS schedule beside the boxes and each child's review settings.
+constexpr int study_schema_version = 3;
 
 // The file's version: 0 for a new, empty file.
 int study_file_version(StudyDatabase &database, StudyError &error);

@@ -71,7 +71,7 @@ protected:
 
 }  // namespace
 
-TEST_F(StudyCommandLine, RecordedResultsComeBackAsTheDueListMostOverdueFirst)
+TEST_F(StudyCommandLine, RecordedResultsComeBackAsTheDueListMostLikelyForgottenFirst)
 {
     const ToolRun unknown = run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due")});
     EXPECT_EQ(unknown.exit_code, 1);
@@ -163,4 +163,59 @@ TEST_F(StudyCommandLine, TwoProgramsRecordingAtOnceLoseNoResult)
     ASSERT_TRUE(record.ready());
     ASSERT_EQ(record.children().size(), 2u);  // 孩子1 and 小明, made once although both asked
     EXPECT_EQ(record.history(record.child_named(QStringLiteral("小明"))->id).size(), size_t(2 * lines));
+}
+
+TEST_F(StudyCommandLine, WordStatusAsOfAndRetention)
+{
+    const QString results =
+        csv(QStringLiteral("results.csv"),
+            QStringLiteral("word,result,date\n春天,对,%1\n秋天,错,%2\n").arg(days_ago(5), days_ago(3)));
+    ASSERT_EQ(
+        run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--record-results"), results})
+            .exit_code,
+        0);
+    const QStringList status = {QStringLiteral("--child"), QStringLiteral("小明"),
+                                QStringLiteral("--word-status")};
+    const ToolRun listed = run(status);
+    ASSERT_EQ(listed.exit_code, 0) << listed.errors.toStdString();
+    // word, next due, chance of recall today, stability, difficulty: a first right answer starts
+    // at w2 = 2.3065 days, a first wrong one at w0 = 0.212.
+    EXPECT_EQ(listed.out, QStringLiteral("春天\t%1\t0.839\t2.31\t2.12\n秋天\t%2\t0.660\t0.21\t6.41\n")
+                              .arg(days_ago(3), days_ago(2)));
+
+    const struct {
+        int days_ago;
+        QString due;
+    } as_of[] = {{4, QString()}, {3, QStringLiteral("春天\n")}, {0, QStringLiteral("秋天\n春天\n")}};
+    for (const auto &day : as_of) {
+        const ToolRun due = run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due"),
+                                 QStringLiteral("--as-of"), days_ago(day.days_ago)});
+        EXPECT_EQ(due.exit_code, 0) << due.errors.toStdString();
+        EXPECT_EQ(due.out, day.due) << day.days_ago;
+    }
+
+    const ToolRun retention = run({QStringLiteral("--child"), QStringLiteral("小明"),
+                                   QStringLiteral("--retention"), QStringLiteral("0.97")});
+    ASSERT_EQ(retention.exit_code, 0) << retention.errors.toStdString();
+    EXPECT_TRUE(retention.errors.contains(QStringLiteral("记得的把握 97%")))
+        << retention.errors.toStdString();
+    EXPECT_TRUE(run(status).out.startsWith(QStringLiteral("春天\t%1\t").arg(days_ago(4))));
+
+    const QStringList wrong_lines[] = {
+        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--retention"),
+         QStringLiteral("0.5")},
+        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--retention"),
+         QStringLiteral("nan")},
+        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due"),
+         QStringLiteral("--as-of"), QStringLiteral("2026-02-30")},
+        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--retention"),
+         QStringLiteral("0.8"), QStringLiteral("--as-of"), days_ago(1)},
+        {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--word-status"),
+         QStringLiteral("--due")},
+    };
+    for (const QStringList &arguments : wrong_lines)
+        EXPECT_EQ(run(arguments).exit_code, 2) << arguments.join(u' ').toStdString();
+    EXPECT_EQ(
+        run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--word-status")}).exit_code,
+        1);
 }

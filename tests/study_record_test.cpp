@@ -1,7 +1,9 @@
-// The study record: the review schedule, migrations, damaged files, two writers at once, CSV
-// export and import, and the lists the window and the command line read.
+// The study record: the review schedule as the record keeps it (the box view, the due list, the
+// children's review settings and fitted parameters), migrations, damaged files, two writers at
+// once, CSV export and import, and the lists the window and the command line read.
 
-#include "study/review_schedule.h"
+#include "study/fsrs_fit.h"
+#include "study/review_boxes.h"
 #include "study/study_csv.h"
 #include "study/study_record.h"
 #include "study/study_schema.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 using namespace hemo;
@@ -53,7 +56,9 @@ QStringList due_texts(const std::vector<DueWord> &due)
 {
     QStringList texts;
     for (const DueWord &word : due)
-        texts << QStringLiteral("%1 %2 box%3").arg(word.word, word.due.toString(Qt::ISODate)).arg(word.box);
+        texts << QStringLiteral("%1 %2 %3%")
+                     .arg(word.word, word.due.toString(Qt::ISODate))
+                     .arg(qRound(word.recall * 100));
     return texts;
 }
 
@@ -74,7 +79,7 @@ struct ScheduleCase {
     int due_day;  // days after Monday; -1 when mastered
 };
 
-TEST(ReviewSchedule, AnswerSequencesGiveBoxAndNextReview)
+TEST(BoxView, AnswerSequencesGiveBoxAndItsReviewDay)
 {
     const ScheduleCase cases[] = {
         {"wrong first", {{0, false}}, 1, 1},
@@ -100,8 +105,8 @@ TEST(ReviewSchedule, AnswerSequencesGiveBoxAndNextReview)
         std::vector<ReviewAnswer> answers;
         for (const auto &[day, right] : c.answers)
             answers.push_back({monday.addDays(day), right});
-        const ReviewState state = review_state_after(answers);
-        const ReviewState expected{c.box, c.due_day < 0 ? QDate() : monday.addDays(c.due_day), c.due_day < 0};
+        const BoxState state = box_state_after(answers);
+        const BoxState expected{c.box, c.due_day < 0 ? QDate() : monday.addDays(c.due_day), c.due_day < 0};
         EXPECT_EQ(state, expected) << c.name << ": box " << state.box << " due "
                                    << state.due.toString(Qt::ISODate).toStdString();
     }
@@ -126,9 +131,9 @@ TEST_F(StudyRecordTest, ANewFileGetsTheTablesAndOneChildAndKeepsWhatItSaves)
     EXPECT_EQ(again.children(),
               (std::vector<StudyChild>{{1, QStringLiteral("小明")}, {2, QStringLiteral("小红")}}));
     EXPECT_EQ(due_texts(again.due_words(1, monday.addDays(1))),
-              QStringList{QStringLiteral("春天 2026-03-03 box1")});
+              QStringList{QStringLiteral("春天 2026-03-03 77%")});
     EXPECT_EQ(due_texts(again.due_words(1, monday.addDays(5))),
-              (QStringList{QStringLiteral("春天 2026-03-03 box1"), QStringLiteral("夏天 2026-03-04 box2")}));
+              (QStringList{QStringLiteral("春天 2026-03-03 61%"), QStringLiteral("夏天 2026-03-04 84%")}));
     EXPECT_EQ(again.due_in_next_days(1, monday, 3), (std::vector<int>{1, 1, 0}));
     EXPECT_TRUE(again.due_words(2, monday.addDays(5)).empty());
 
@@ -178,10 +183,90 @@ TEST_F(StudyRecordTest, AVersionOneFileIsMigratedWithItsResultsAndBoxes)
     ASSERT_TRUE(record.ready()) << record.problem().toStdString();
     EXPECT_EQ(record.children(), (std::vector<StudyChild>{{1, QStringLiteral("小明")}}));
     EXPECT_EQ(record.history(1, QStringLiteral("秋天")).size(), 1u);
-    EXPECT_EQ(record.review_state(1, QStringLiteral("春天")), (ReviewState{3, monday.addDays(6), false}));
-    EXPECT_EQ(due_texts(record.due_words(1, monday.addDays(10))),
-              (QStringList{QStringLiteral("秋天 2026-03-05 box1"), QStringLiteral("春天 2026-03-08 box3")}));
+    const std::optional<WordStatus> spring = record.word_status(1, QStringLiteral("春天"), monday.addDays(2));
+    ASSERT_TRUE(spring);
+    EXPECT_EQ(spring->due, monday.addDays(13));
+    EXPECT_NEAR(spring->memory.stability, 10.9643, 5e-5);
+    EXPECT_EQ(spring->box, (BoxState{3, monday.addDays(6), false}));
+    EXPECT_EQ(due_texts(record.due_words(1, monday.addDays(14))),
+              (QStringList{QStringLiteral("秋天 2026-03-05 54%"), QStringLiteral("春天 2026-03-15 89%")}));
     EXPECT_EQ(record.history(1).front().how, StudyHow::dictation);
+}
+
+TEST_F(StudyRecordTest, TheDueListPutsTheWordMostLikelyForgottenFirst)
+{
+    StudyRecord record(path());
+    // 春天 is well known and due since day 195; 夏天 was missed on day 250 and is due since 251.
+    std::vector<StudyResult> answers;
+    for (const int day : {0, 2, 12, 50})
+        answers.push_back(answer(QStringLiteral("春天"), day, true));
+    answers.push_back({QStringLiteral("夏天"), at(250), false, StudyHow::self_check});
+    ASSERT_FALSE(record.record(1, answers, at(260)));
+    const std::vector<DueWord> due = record.due_words(1, monday.addDays(260));
+    EXPECT_EQ(due_texts(due),
+              (QStringList{QStringLiteral("夏天 %1 55%").arg(monday.addDays(251).toString(Qt::ISODate)),
+                           QStringLiteral("春天 %1 87%").arg(monday.addDays(195).toString(Qt::ISODate))}));
+    const StudySummary summary = record.summary(1, monday.addDays(260));
+    EXPECT_EQ(summary.words_mastered, 1);  // 春天's stability is 145 days
+}
+
+TEST_F(StudyRecordTest, TheChildsRetentionMovesEveryReview)
+{
+    StudyRecord record(path());
+    ASSERT_FALSE(record.record(
+        1, {answer(QStringLiteral("春天"), 0, true), answer(QStringLiteral("春天"), 2, true)}, at(3)));
+    auto due = [&record] { return record.word_status(1, QStringLiteral("春天"), monday)->due; };
+    EXPECT_EQ(due(), monday.addDays(13));
+    const struct {
+        std::optional<double> retention;
+        std::optional<int> max_interval;
+        int due_day;
+    } changes[] = {{0.8, std::nullopt, 38}, {0.95, std::nullopt, 6}, {0.8, 7, 9}, {0.9, 365, 13}};
+    for (const auto &change : changes) {
+        ASSERT_FALSE(record.set_review_settings(1, change.retention, change.max_interval));
+        EXPECT_EQ(due(), monday.addDays(change.due_day)) << *change.retention;
+    }
+    ASSERT_FALSE(record.set_review_settings(1, 0.85));
+    for (const double refused : {0.5, 0.98, std::nan("")})
+        EXPECT_TRUE(record.set_review_settings(1, refused).message.contains(QStringLiteral("70%")))
+            << refused;
+    EXPECT_TRUE(record.set_review_settings(1, std::nullopt, 0));
+    EXPECT_TRUE(record.set_review_settings(99, 0.8).message.contains(QStringLiteral("没有这个孩子")));
+    const ChildSettings kept = record.child_settings(1);
+    EXPECT_EQ(kept.retention, 0.85);
+    EXPECT_EQ(kept.max_interval, 365);
+    EXPECT_EQ(record.child_settings(2).retention, 0.9);  // no such child yet: the defaults
+}
+
+TEST_F(StudyRecordTest, TheStartingStabilitiesAreFittedOnceTheChildHasEnoughAnswers)
+{
+    StudyRecord record(path());
+    // Fifty words, each answered twice a week apart; most are right both times.
+    std::vector<StudyResult> answers;
+    for (int w = 0; w < 50; ++w) {
+        const QString word = QStringLiteral("字%1").arg(w);
+        answers.push_back(answer(word, 0, w % 10 < 7));
+        answers.push_back({word, at(7), w % 10 < 8, w % 2 ? StudyHow::self_check : StudyHow::dictation});
+    }
+    const std::vector<StudyResult> first(answers.begin(), answers.end() - 1);
+    ASSERT_FALSE(record.record(1, first, at(8)));
+    EXPECT_FALSE(record.child_settings(1).fitted);  // 99 answers
+    ASSERT_FALSE(record.record(1, {answers.back()}, at(8)));
+    const ChildSettings settings = record.child_settings(1);
+    ASSERT_TRUE(settings.fitted);
+    EXPECT_EQ(settings.fitted_answers, 100);
+    EXPECT_EQ((*settings.fitted)[0], fsrs_default_weights[0]);  // 15 words first wrong: too few to judge
+    EXPECT_NE((*settings.fitted)[2], fsrs_default_weights[2]);
+
+    // Every word's schedule is the fitted one.
+    for (const QString &word : {QStringLiteral("字0"), QStringLiteral("字9")}) {
+        WordHistory history;
+        for (const StudyResult &result : record.history(1, word))
+            history.push_back({result.at.date(), result.right});
+        const WordSchedule expected = word_schedule(history, settings.schedule());
+        EXPECT_EQ(record.word_status(1, word, monday)->memory.stability, expected.memory.stability);
+        EXPECT_EQ(record.word_status(1, word, monday)->due, expected.due);
+    }
 }
 
 TEST_F(StudyRecordTest, ADamagedFileIsCopiedAsideByteForByteAndReplacedOnlyWhenAsked)
@@ -309,7 +394,11 @@ TEST_F(StudyRecordTest, CsvRoundTripAndMergeKeepEveryAnswerOnce)
     expected.insert(expected.begin() + 1,
                     StudyResult{QStringLiteral("秋天"), at(1, 0), false, StudyHow::dictation});
     EXPECT_EQ(other.history(1), expected);
-    EXPECT_EQ(other.review_state(1, QStringLiteral("春天")), record.review_state(1, QStringLiteral("春天")));
+    const std::optional<WordStatus> here = record.word_status(1, QStringLiteral("春天"), at(2).date());
+    const std::optional<WordStatus> there = other.word_status(1, QStringLiteral("春天"), at(2).date());
+    ASSERT_TRUE(here && there);
+    EXPECT_EQ(there->due, here->due);
+    EXPECT_EQ(there->memory.stability, here->memory.stability);
 }
 
 TEST(StudyCsv, ABadLineIsNamedAndNothingIsTaken)

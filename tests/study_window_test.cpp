@@ -14,6 +14,7 @@
 #include "common/user_folders.h"
 #include "common/wait_until.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -101,7 +102,10 @@ TEST_F(StudyWindowTest, DictationEndKeyTickSaveThenReviewAndRecord)
         EXPECT_TRUE(record.due_words(1, today).empty());
         ASSERT_EQ(record.due_words(1, today.addDays(1)).size(), 1u);
         EXPECT_EQ(record.due_words(1, today.addDays(1))[0].word, QStringLiteral("夏天"));
-        EXPECT_EQ(record.review_state(1, QStringLiteral("春天")), (ReviewState{2, today.addDays(2), false}));
+        const std::optional<WordStatus> spring = record.word_status(1, QStringLiteral("春天"), today);
+        ASSERT_TRUE(spring);
+        EXPECT_EQ(spring->due, today.addDays(2));  // round(w2 = 2.3065 days)
+        EXPECT_EQ(spring->box, (BoxState{2, today.addDays(2), false}));
         // An older mistake, from another computer: due today.
         ASSERT_FALSE(
             record.record(1, {{QStringLiteral("冬天"), QDateTime(today.addDays(-3), QTime(18, 0)), false}}));
@@ -195,4 +199,45 @@ TEST_F(StudyWindowTest, TheChosenChildIsRemembered)
     open();
     EXPECT_EQ(child<QComboBox>(u"组合框_孩子")->currentText(), QStringLiteral("小红"));
     EXPECT_EQ(study()->chosen_child()->name, QStringLiteral("小红"));
+}
+
+TEST_F(StudyWindowTest, ReviewListsTheWordMostLikelyForgottenFirstAndRecordShowsEachWordsSchedule)
+{
+    const QDate today = QDate::currentDate();
+    {
+        StudyRecord record(default_study_record_path());
+        // 春天 right five days ago (due two days later), 秋天 wrong three days ago (due the next day):
+        // 春天 is due longer, 秋天 is likelier forgotten.
+        ASSERT_FALSE(
+            record.record(1, {{QStringLiteral("春天"), QDateTime(today.addDays(-5), QTime(9, 0)), true},
+                              {QStringLiteral("秋天"), QDateTime(today.addDays(-3), QTime(9, 0)), false}}));
+    }
+    open();
+    ReviewDialog *review = study()->show_review();
+    ASSERT_NE(review, nullptr);
+    QListWidget *list = review->findChild<QListWidget *>(QStringLiteral("列表框_复习字词"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("秋天　记得的把握 66%"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("春天　记得的把握 84%"));
+    EXPECT_EQ(review->due_words(), (QStringList{QStringLiteral("秋天"), QStringLiteral("春天")}));
+
+    RecordDialog *record = study()->show_record();
+    ASSERT_NE(record, nullptr);
+    QListWidget *words = record->findChild<QListWidget *>(QStringLiteral("列表框_记录字词"));
+    ASSERT_EQ(words->count(), 2);
+    const QString spring_due = today.addDays(-3).toString(QStringLiteral("M月d日"));
+    EXPECT_EQ(words->item(0)->text(), QStringLiteral("春天　%1复习　记得的把握 84%").arg(spring_due));
+    record->findChild<QCheckBox *>(QStringLiteral("选择框_复习盒"))->setChecked(true);
+    EXPECT_EQ(words->item(0)->text(), QStringLiteral("春天　第2盒，%1复习").arg(spring_due));
+    EXPECT_TRUE(record->findChild<QLabel *>(QStringLiteral("标签_复习参数"))
+                    ->text()
+                    .contains(QStringLiteral("默认参数")));
+
+    // A child who wants more certainty: 春天 comes sooner.
+    record->findChild<QSpinBox *>(QStringLiteral("数值框_记得的把握"))->setValue(97);
+    record->findChild<QPushButton *>(QStringLiteral("按钮_应用复习设置"))->click();
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u' ').toStdString();
+    StudyRecord check(default_study_record_path());
+    EXPECT_EQ(check.child_settings(1).retention, 0.97);
+    EXPECT_EQ(check.word_status(1, QStringLiteral("春天"), today)->due, today.addDays(-4));
 }

@@ -1,9 +1,12 @@
 #include "app/study/record_dialog.h"
 
+#include "app/study/review_dialog.h"
+#include "app/study/schedule_settings_row.h"
 #include "app/study/study_chart.h"
 #include "study/study_csv.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -16,12 +19,23 @@
 namespace hemo {
 namespace {
 
-QString box_text(const ReviewState &state)
+QString day_text(const QDate &day)
 {
-    return state.mastered ? QStringLiteral("已掌握")
-                          : QStringLiteral("第%1盒，%2复习")
-                                .arg(state.box)
-                                .arg(state.due.toString(QStringLiteral("M月d日")));
+    return day.toString(QStringLiteral("M月d日"));
+}
+
+// The box view: the box and its own review day, as the record showed it before the FSRS schedule.
+QString box_text(const BoxState &box)
+{
+    return box.mastered ? QStringLiteral("六盒已过完")
+                        : QStringLiteral("第%1盒，%2复习").arg(box.box).arg(day_text(box.due));
+}
+
+QString schedule_text(const WordStatus &status)
+{
+    return QStringLiteral("%1复习　%2%3")
+        .arg(day_text(status.due), recall_text(status.recall),
+             status.mastered() ? QStringLiteral("　已掌握") : QString());
 }
 
 QString figures_text(const StudySummary &summary)
@@ -30,7 +44,8 @@ QString figures_text(const StudySummary &summary)
         summary.answers_30_days == 0
             ? QStringLiteral("—")
             : QStringLiteral("%1%").arg(qRound(100.0 * summary.right_30_days / summary.answers_30_days));
-    return QStringLiteral("练过的字词：%1　　近30天正确率：%2（%3 次中对 %4 次）　　已掌握：%5")
+    return QStringLiteral(
+               "练过的字词：%1　　近30天正确率：%2（%3 次中对 %4 次）　　已掌握（稳定性超过90天）：%5")
         .arg(summary.words_practised)
         .arg(rate)
         .arg(summary.answers_30_days)
@@ -59,6 +74,13 @@ RecordDialog::RecordDialog(StudyRecord &record, const StudyChild &child, Notifie
     words_->setObjectName(QStringLiteral("列表框_记录字词"));
     history_ = new QListWidget(this);
     history_->setObjectName(QStringLiteral("列表框_字词历史"));
+    box_view_ = new QCheckBox(QStringLiteral("按复习盒显示"), this);
+    box_view_->setObjectName(QStringLiteral("选择框_复习盒"));
+    box_view_->setToolTip(
+        QStringLiteral("旧的六个复习盒（1、2、4、7、15、30天）：只是显示，复习日期仍按记得的把握安排"));
+    settings_ = new ScheduleSettingsRow(record_, child_.id, notifier_, this);
+    connect(box_view_, &QCheckBox::toggled, this, &RecordDialog::refresh);
+    connect(settings_, &ScheduleSettingsRow::changed, this, &RecordDialog::refresh);
     connect(words_, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { show_history(item->data(Qt::UserRole).toString()); });
 
@@ -68,7 +90,11 @@ RecordDialog::RecordDialog(StudyRecord &record, const StudyChild &child, Notifie
     layout->addWidget(chart_, 1);
     auto *lists = new QHBoxLayout;
     auto *left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("字词（双击看历史）："), this));
+    auto *words_title = new QHBoxLayout;
+    words_title->addWidget(new QLabel(QStringLiteral("字词（双击看历史）："), this));
+    words_title->addStretch(1);
+    words_title->addWidget(box_view_);
+    left->addLayout(words_title);
     left->addWidget(words_);
     auto *right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("历史："), this));
@@ -76,6 +102,7 @@ RecordDialog::RecordDialog(StudyRecord &record, const StudyChild &child, Notifie
     lists->addLayout(left, 1);
     lists->addLayout(right, 1);
     layout->addLayout(lists, 1);
+    layout->addWidget(settings_);
     layout->addWidget(make_buttons());
     resize(720, 600);
     refresh();
@@ -116,14 +143,15 @@ QWidget *RecordDialog::make_buttons()
 
 void RecordDialog::refresh()
 {
-    const StudySummary summary = record_.summary(child_.id, QDate::currentDate());
+    const QDate today = QDate::currentDate();
+    const StudySummary summary = record_.summary(child_.id, today);
     figures_->setText(figures_text(summary));
     chart_->set_days(summary.days);
     words_->clear();
-    for (const WordReview &review : record_.word_reviews(child_.id)) {
-        auto *item =
-            new QListWidgetItem(QStringLiteral("%1　%2").arg(review.word, box_text(review.state)), words_);
-        item->setData(Qt::UserRole, review.word);
+    for (const WordStatus &status : record_.word_statuses(child_.id, today)) {
+        const QString text = box_view_->isChecked() ? box_text(status.box) : schedule_text(status);
+        auto *item = new QListWidgetItem(QStringLiteral("%1　%2").arg(status.word, text), words_);
+        item->setData(Qt::UserRole, status.word);
     }
 }
 
@@ -168,6 +196,7 @@ bool RecordDialog::import_from(const QString &path)
         return false;
     }
     refresh();
+    settings_->refresh();
     notifier_.notify(QStringLiteral("已导入 %1 条结果（已有的不重复记录）。").arg(parsed.results.size()));
     return true;
 }

@@ -1,19 +1,22 @@
 #pragma once
 // 记录: one child's study record at a glance: words practised, the right rate over the last 30
-// days, words mastered, a chart of answers per day and every word with its box. Double-clicking
-// a word shows its history. The record travels as CSV: export for a teacher or a second
-// computer, import merges without counting an answer twice.
+// days, words mastered, a chart of answers per day and every word with its next review and its
+// chance of recall today (or, in the box view, its box). Double-clicking a word shows its
+// history. Below, the child's review settings and the parameters in use. The record travels as
+// CSV: export for a teacher or a second computer, import merges without counting an answer twice.
 
 #include "app/common/notifier.h"
 #include "study/study_record.h"
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 
 namespace hemo {
 
+class ScheduleSettingsRow;
 class StudyChart;
 
 class RecordDialog : public QDialog {
@@ -39,6 +42,8 @@ private:
     StudyChart *chart_ = nullptr;
     QListWidget *words_ = nullptr;
     QListWidget *history_ = nullptr;
+    QCheckBox *box_view_ = nullptr;
+    ScheduleSettingsRow *settings_ = nullptr;
 };
 
 }  // namespace hemo

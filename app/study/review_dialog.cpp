@@ -25,6 +25,11 @@ QString coming_days_text(const std::vector<int> &counts)
 
 }  // namespace
 
+QString recall_text(double recall)
+{
+    return QStringLiteral("记得的把握 %1%").arg(qRound(recall * 100));
+}
+
 ReviewDialog::ReviewDialog(StudyRecord &record, const StudyChild &child, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("窗口_复习"));
@@ -34,9 +39,7 @@ ReviewDialog::ReviewDialog(StudyRecord &record, const StudyChild &child, QWidget
     list->setObjectName(QStringLiteral("列表框_复习字词"));
     for (const DueWord &due : record.due_words(child.id, today)) {
         due_ << due.word;
-        const qint64 late = due.due.daysTo(today);
-        list->addItem(late > 0 ? QStringLiteral("%1（第%2盒，过期%3天）").arg(due.word).arg(due.box).arg(late)
-                               : QStringLiteral("%1（第%2盒）").arg(due.word).arg(due.box));
+        list->addItem(QStringLiteral("%1　%2").arg(due.word, recall_text(due.recall)));
     }
     auto *summary = new QLabel(this);
     summary->setObjectName(QStringLiteral("标签_复习提示"));

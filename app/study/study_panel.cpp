@@ -229,7 +229,7 @@ void StudyPanel::save_answers()
     }
     const auto wrong =
         std::count_if(answers.begin(), answers.end(), [](const StudyResult &r) { return !r.right; });
-    answer_key_->set_status(QStringLiteral("已为%1保存 %2 个字词的结果，写错 %3 个（明天复习）。")
+    answer_key_->set_status(QStringLiteral("已为%1保存 %2 个字词的结果，写错 %3 个。")
                                 .arg(child->name)
                                 .arg(answers.size())
                                 .arg(wrong));
