@@ -2,6 +2,7 @@
 // The command line of hemo-sheets, the batch tool that composes copybook sheets without a window.
 
 #include "copybook/sheet_kind.h"
+#include "strokes/stroke_matcher.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,12 @@ struct SheetsOptions {
     QString record_results;
 
     bool wants_study() const { return due || !record_results.isEmpty(); }
+
+    // --check-writing FILE.json: check a character drawn stroke by stroke, make no sheets;
+    // --leniency: how strictly, 宽松|loose, 标准|normal (default), 严格|strict.
+    QString check_writing;
+    QString leniency_text;
+    Leniency leniency = Leniency::normal;
 
     SheetKind kind = SheetKind::trace;  // --kind: a kind's name or its ASCII alias; --strokes: 笔顺
     int tracing_copies = -1;            // --tracing-copies: 0 to 11, or all (-1)
