@@ -230,7 +230,7 @@ TEST(WritingInTheMainWindow, WrittenCharactersGoIntoTheStudyRecord)
     test::TemporaryUserFolders user;
     MainWindow window(Settings{}, small_list);
     window.show();
-    ASSERT_TRUE(wait_until([&window] { return !window.word_list_loader().is_running(); }));
+    ASSERT_TRUE(test::wait_until([&window] { return !window.word_list_loader().is_running(); }));
     window.findChild<QPlainTextEdit *>(QStringLiteral("编辑框_预打印文本"))->setPlainText(QStringLiteral("十,一"));
     window.findChild<QTabWidget *>(QStringLiteral("高级选择夹1"))->setCurrentIndex(2);
     auto *panel = window.findChild<StrokeOrderPanel *>();

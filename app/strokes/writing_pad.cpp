@@ -176,10 +176,11 @@ void WritingPad::pen_moved(QPointF at)
     update_ink_end();
 }
 
-void WritingPad::pen_up()
+void WritingPad::pen_up(QPointF at)
 {
     if (!inking_)
         return;
+    pen_moved(at); // where the pen left the surface ends the stroke
     const QPolygonF stroke = ink_;
     drop_ink();
     add_stroke(stroke);
@@ -273,7 +274,7 @@ void WritingPad::mouseMoveEvent(QMouseEvent *event)
 void WritingPad::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        pen_up();
+        pen_up(event->position());
 }
 
 // A pen tablet's own events: accepted, so Qt sends no mouse events made from them as well.
@@ -284,7 +285,7 @@ void WritingPad::tabletEvent(QTabletEvent *event)
     else if (event->type() == QEvent::TabletMove)
         pen_moved(event->position());
     else if (event->type() == QEvent::TabletRelease)
-        pen_up();
+        pen_up(event->position());
     event->accept();
 }
 
@@ -303,7 +304,7 @@ bool WritingPad::event(QEvent *event)
             else if (event->type() == QEvent::TouchUpdate)
                 pen_moved(at);
             else
-                pen_up();
+                pen_up(at);
         }
         event->accept();
         return true;

@@ -64,7 +64,7 @@ protected:
 private:
     void pen_down(QPointF at);
     void pen_moved(QPointF at);
-    void pen_up();
+    void pen_up(QPointF at);
     void drop_ink();
     QPointF to_data(QPointF widget_point) const;
     qreal ink_width() const;
