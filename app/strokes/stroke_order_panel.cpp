@@ -22,6 +22,7 @@ namespace hemo {
 namespace {
 
 constexpr int normal_speed_step = 4; // the slider's 1 to 10, 4 being speed 1
+constexpr int side_width = 230;
 
 QPushButton *make_button(QWidget *parent, const QString &name, const QString &caption)
 {
@@ -66,7 +67,12 @@ StrokeOrderPanel::StrokeOrderPanel(QWidget *parent) : QWidget(parent)
     side_stack_ = new QStackedWidget(this);
     side_stack_->addWidget(make_animation_controls());
     side_stack_->addWidget(practice_side_);
-    auto *side = new QVBoxLayout;
+    // The side column keeps its width whatever its labels say, so the square never shifts under
+    // the child's hand when a longer message comes.
+    auto *side_column = new QWidget(this);
+    side_column->setFixedWidth(side_width);
+    auto *side = new QVBoxLayout(side_column);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(make_character_row());
     side->addWidget(make_mode_row());
     facts_ = make_label(this, QStringLiteral("标签_笔画数"));
@@ -85,7 +91,7 @@ StrokeOrderPanel::StrokeOrderPanel(QWidget *parent) : QWidget(parent)
     side->addWidget(side_stack_, 1);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(square_stack_, 1);
-    layout->addLayout(side);
+    layout->addWidget(side_column);
     connect(view_, &StrokeAnimationView::changed, this, &StrokeOrderPanel::show_state);
     connect(pad_, &WritingPad::stroke_checked, this, &StrokeOrderPanel::show_state);
     connect(practice_side_, &WritingPracticeSide::next_character, this, [this] { step_character(1); });

@@ -79,9 +79,11 @@ std::vector<SampleCharacter> sample_characters(int step)
     if (!table || !file.open(QIODevice::ReadOnly))
         return sample;
     const QList<uint> codes = QString::fromUtf8(file.readAll()).trimmed().toUcs4();
-    for (qsizetype i = 0; i < codes.size(); i += std::max(step, 1))
-        if (std::optional<CharacterStrokes> strokes = table->strokes(codes[i]))
-            sample.push_back({QString::fromUcs4(reinterpret_cast<const char32_t *>(&codes[i]), 1), *strokes});
+    for (qsizetype i = 0; i < codes.size(); i += std::max(step, 1)) {
+        const char32_t code = codes[i];
+        if (std::optional<CharacterStrokes> strokes = table->strokes(code))
+            sample.push_back({QString::fromUcs4(&code, 1), *strokes});
+    }
     return sample;
 }
 
