@@ -32,6 +32,10 @@ QString *value_target(SheetsOptions &options, const QString &name)
         return &options.record_results;
     if (name == QStringLiteral("--as-of"))
         return &options.as_of;
+    if (name == QStringLiteral("--check-writing"))
+        return &options.check_writing;
+    if (name == QStringLiteral("--leniency"))
+        return &options.leniency_text;
     return nullptr;
 }
 
@@ -129,6 +133,24 @@ QString study_options_error(const SheetsOptions &options)
     return {};
 }
 
+// The writing check reads a drawing, not words; its leniency has three names.
+QString writing_options_error(SheetsOptions &options)
+{
+    if (!options.leniency_text.isEmpty()) {
+        const std::optional<Leniency> leniency = leniency_from_name(options.leniency_text);
+        if (!leniency)
+            return QStringLiteral("--leniency takes 宽松|loose, 标准|normal or 严格|strict, not %1")
+                .arg(options.leniency_text);
+        if (options.check_writing.isEmpty())
+            return QStringLiteral("--leniency goes with --check-writing");
+        options.leniency = *leniency;
+    }
+    if (!options.check_writing.isEmpty() &&
+        (!options.words.isEmpty() || !options.words_file.isEmpty() || options.wants_study()))
+        return QStringLiteral("--check-writing takes no --words, --words-file or study options");
+    return {};
+}
+
 ParsedSheetsOptions usage_error(const QString &error)
 {
     return {std::nullopt, error};
@@ -206,6 +228,10 @@ ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
         return usage_error(QStringLiteral("--print goes without --pdf, --png-dir and --raster"));
     if (const QString error = study_options_error(options); !error.isEmpty())
         return usage_error(error);
+    if (const QString error = writing_options_error(options); !error.isEmpty())
+        return usage_error(error);
+    if (!options.check_writing.isEmpty())
+        return {options, {}};
     if (options.wants_study())
         return {options, {}};
     if (options.words.isEmpty() == options.words_file.isEmpty())
@@ -273,6 +299,16 @@ QString sheets_usage()
         "                     wrong, also 对/错; date YYYY-MM-DD or ISO date-time), all or none;\n"
         "                     a child not yet in the record is added\n"
         "  --print-strokes    print each character's stroke count, radical and stroke names, make no sheets\n"
+        "  --check-writing FILE.json\n"
+        "                     check a character written stroke by stroke, make no sheets. The file:\n"
+        "                     {\"character\": \"永\", \"strokes\": [[[x, y], ...], ...]} in the stroke data's\n"
+        "                     box (0 to 1024, y up, the baseline at y = 0). Prints a line per drawn stroke,\n"
+        "                     k<TAB>ok|wrong-order:<the stroke to write first>|no-match|backwards, then\n"
+        "                     verdict<TAB>right|wrong|unfinished<TAB>and the counts. After three misses\n"
+        "                     a stroke counts as drawn for the child (helped), as in the window's 练习.\n"
+        "                     Exit status 0 checked, 1 no stroke data for the character (or no file),\n"
+        "                     2 not such a JSON drawing\n"
+        "  --leniency NAME    with --check-writing: 宽松|loose, 标准|normal (default), 严格|strict\n"
         "  --help             show this text\n"
         "\n"
         "The study record is $XDG_DATA_HOME/hemo/study.sqlite (usually ~/.local/share/hemo/).\n"

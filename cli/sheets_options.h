@@ -2,6 +2,7 @@
 // The command line of hemo-sheets, the batch tool that composes copybook sheets without a window.
 
 #include "copybook/sheet_options.h"
+#include "strokes/stroke_matcher.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,12 @@ struct SheetsOptions {
 
     bool changes_settings() const { return retention > 0 || max_interval > 0; }
     bool wants_study() const { return due || !record_results.isEmpty() || word_status || changes_settings(); }
+
+    // --check-writing FILE.json: check a character drawn stroke by stroke, make no sheets;
+    // --leniency: how strictly, 宽松|loose, 标准|normal (default), 严格|strict.
+    QString check_writing;
+    QString leniency_text;
+    Leniency leniency = Leniency::normal;
 
     bool wants_sheets() const
     {

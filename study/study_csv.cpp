@@ -87,7 +87,7 @@ std::optional<StudyResult> result_from(const QStringList &fields, qsizetype colu
     if (columns == 4) {
         const std::optional<StudyHow> how = study_how_from_name(fields[3]);
         if (!how) {
-            why = QStringLiteral("方式“%1”应为 dictation 或 self-check").arg(fields[3]);
+            why = QStringLiteral("方式“%1”应为 dictation、self-check 或 writing").arg(fields[3]);
             return std::nullopt;
         }
         result.how = *how;

@@ -228,13 +228,14 @@ StudySummary StudyRecord::summary(qint64 child_id, const QDate &today)
         summary.words_mastered = query.value(1).toInt();
     }
     const QDate first = today.addDays(-29);
+    const QString writing = study_how_name(StudyHow::writing);
     for (QDate day = first; day <= today; day = day.addDays(1))
         summary.days.push_back({day});
     last_error_ =
         database_.run(query,
                       QStringLiteral("SELECT substr(at, 1, 10), SUM(right), COUNT(*) FROM results "
-                                     "WHERE child_id = ? AND at >= ? AND at < ? GROUP BY 1"),
-                      {child_id, first.toString(Qt::ISODate), today.addDays(1).toString(Qt::ISODate)});
+                                     "WHERE child_id = ? AND at >= ? AND at < ? AND how != ? GROUP BY 1"),
+                      {child_id, first.toString(Qt::ISODate), today.addDays(1).toString(Qt::ISODate), writing});
     while (query.next()) {
         const qint64 index = first.daysTo(QDate::fromString(query.value(0).toString(), Qt::ISODate));
         if (index < 0 || index >= qint64(summary.days.size()))
@@ -244,6 +245,14 @@ StudySummary StudyRecord::summary(qint64 child_id, const QDate &today)
         day.wrong = query.value(2).toInt() - day.right;
         summary.answers_30_days += query.value(2).toInt();
         summary.right_30_days += day.right;
+    }
+    last_error_ = database_.run(query,
+                                QStringLiteral("SELECT COUNT(*), COALESCE(SUM(right), 0) FROM results "
+                                               "WHERE child_id = ? AND at >= ? AND at < ? AND how = ?"),
+                                {child_id, first.toString(Qt::ISODate), today.addDays(1).toString(Qt::ISODate), writing});
+    if (query.next()) {
+        summary.writing_30_days = query.value(0).toInt();
+        summary.writing_right_30_days = query.value(1).toInt();
     }
     return summary;
 }

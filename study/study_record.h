@@ -58,9 +58,12 @@ struct StudyDay {
 struct StudySummary {
     int words_practised = 0;  // words with at least one answer
     int words_mastered = 0;  // stability over 90 days
-    int answers_30_days = 0;  // answers in the 30 days up to today
+    int answers_30_days = 0;  // dictation and self-check answers in the 30 days up to today
     int right_30_days = 0;
-    std::vector<StudyDay> days;  // the 30 days up to today, oldest first, every day present
+    std::vector<StudyDay> days;  // those answers by day, the 30 days up to today, oldest first, every day present
+    // Characters written in the 笔顺 tab's practice in those 30 days, counted apart.
+    int writing_30_days = 0;
+    int writing_right_30_days = 0;
 };
 
 class StudyRecord {

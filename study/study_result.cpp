@@ -4,15 +4,22 @@ namespace hemo {
 
 QString study_how_name(StudyHow how)
 {
-    return how == StudyHow::self_check ? QStringLiteral("self-check") : QStringLiteral("dictation");
+    switch (how) {
+    case StudyHow::self_check:
+        return QStringLiteral("self-check");
+    case StudyHow::writing:
+        return QStringLiteral("writing");
+    case StudyHow::dictation:
+        break;
+    }
+    return QStringLiteral("dictation");
 }
 
 std::optional<StudyHow> study_how_from_name(const QString &name)
 {
-    if (name == QStringLiteral("dictation"))
-        return StudyHow::dictation;
-    if (name == QStringLiteral("self-check"))
-        return StudyHow::self_check;
+    for (const StudyHow how : {StudyHow::dictation, StudyHow::self_check, StudyHow::writing})
+        if (name == study_how_name(how))
+            return how;
     return std::nullopt;
 }
 

@@ -8,7 +8,9 @@
 
 namespace hemo {
 
-enum class StudyHow { dictation, self_check };
+// writing: a character written stroke by stroke in the 笔顺 tab's practice, right when no stroke
+// was drawn for the child and none came out of order.
+enum class StudyHow { dictation, self_check, writing };
 
 struct StudyResult {
     QString word;
@@ -19,7 +21,7 @@ struct StudyResult {
     bool operator==(const StudyResult &) const = default;
 };
 
-// "dictation" / "self-check", as the record and its CSV files write them.
+// "dictation" / "self-check" / "writing", as the record and its CSV files write them.
 QString study_how_name(StudyHow how);
 std::optional<StudyHow> study_how_from_name(const QString &name);
 

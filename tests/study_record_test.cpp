@@ -372,7 +372,8 @@ TEST_F(StudyRecordTest, CsvRoundTripAndMergeKeepEveryAnswerOnce)
     StudyRecord record(path());
     const std::vector<StudyResult> answers = {answer(QStringLiteral("春天"), 0, false),
                                               {QStringLiteral("春天"), at(1), true, StudyHow::self_check},
-                                              answer(QStringLiteral("夏天"), 1, true)};
+                                              answer(QStringLiteral("夏天"), 1, true),
+                                              {QStringLiteral("夏"), at(1, 20), false, StudyHow::writing}};
     ASSERT_FALSE(record.record(1, answers, at(2)));
     const QByteArray exported = study_csv(record.history(1));
     EXPECT_TRUE(exported.startsWith("\xef\xbb\xbfword,result,date,how\r\n"));
@@ -428,10 +429,15 @@ TEST_F(StudyRecordTest, SummaryCountsTheLastThirtyDays)
     ASSERT_FALSE(
         record.record(1,
                       {answer(QStringLiteral("春天"), -40, true), answer(QStringLiteral("春天"), -1, false),
-                       answer(QStringLiteral("夏天"), -1, true), answer(QStringLiteral("夏天"), 0, true, 8)},
+                       answer(QStringLiteral("夏天"), -1, true), answer(QStringLiteral("夏天"), 0, true, 8),
+                       {QStringLiteral("夏"), at(-1), false, StudyHow::writing},
+                       {QStringLiteral("夏"), at(0, 7), true, StudyHow::writing}},
                       at(0)));
     const StudySummary summary = record.summary(1, monday);
-    EXPECT_EQ(summary.words_practised, 2);
+    EXPECT_EQ(summary.words_practised, 3);
+    // Written characters are counted apart from the dictation's answers.
+    EXPECT_EQ(summary.writing_30_days, 2);
+    EXPECT_EQ(summary.writing_right_30_days, 1);
     EXPECT_EQ(summary.answers_30_days, 3);
     EXPECT_EQ(summary.right_30_days, 2);
     ASSERT_EQ(summary.days.size(), 30u);

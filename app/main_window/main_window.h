@@ -35,6 +35,7 @@ class DictationPanel;
 class FollowGrowth;
 class SpeechEngine;
 class StrokeOrderPanel;
+class StudyPanel;
 class PrintTextBox;
 class TabPageGeometry;
 class WordListFilter;
@@ -122,6 +123,7 @@ private:
     QAction *dictation_action_ = nullptr;
     DictationPanel *dictation_panel_ = nullptr;
     StrokeOrderPanel *stroke_panel_ = nullptr;
+    StudyPanel *study_panel_ = nullptr;
 };
 
 }  // namespace hemo

@@ -19,6 +19,7 @@ void MainWindow::make_dictation_page(QWidget *page)
     layout->addWidget(dictation_panel_, 1);
     // The answer key takes the dictation controls' place while it shows.
     auto *study = new StudyPanel(print_text_, notifier_, default_study_record_path(), page);
+    study_panel_ = study;
     layout->addWidget(study, 0);
     connect(dictation_panel_, &DictationPanel::word_by_word_ended, study,
             [study] { study->show_answer_key(StudyHow::dictation); });

@@ -16,23 +16,6 @@ char32_t code_of(const QString &character)
     return codes.isEmpty() ? 0 : codes.first();
 }
 
-// The 田字格: a solid border and a dashed cross through the centre, red as in school writing books.
-void paint_writing_square(QPainter &painter, const QRectF &square)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(square, Qt::white);
-    const qreal line = std::max<qreal>(1, square.width() / 200);
-    QPen dashed(grid_red, line, Qt::DashLine);
-    painter.setPen(dashed);
-    const QPointF centre = square.center();
-    painter.drawLine(QPointF(square.left(), centre.y()), QPointF(square.right(), centre.y()));
-    painter.drawLine(QPointF(centre.x(), square.top()), QPointF(centre.x(), square.bottom()));
-    painter.setPen(QPen(grid_red, 2 * line));
-    painter.drawRect(square.adjusted(line, line, -line, -line));
-    painter.restore();
-}
-
 void paint_without_data(QPainter &painter, const QRectF &square, const QString &character)
 {
     QFont font = copybook_character_font();
@@ -49,6 +32,28 @@ void paint_without_data(QPainter &painter, const QRectF &square, const QString &
 }
 
 } // namespace
+
+QRectF writing_square_of(const QSize &size)
+{
+    const qreal side = std::min(size.width(), size.height()) - 2;
+    return QRectF((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+}
+
+void paint_writing_square(QPainter &painter, const QRectF &square)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(square, Qt::white);
+    const qreal line = std::max<qreal>(1, square.width() / 200);
+    QPen dashed(grid_red, line, Qt::DashLine);
+    painter.setPen(dashed);
+    const QPointF centre = square.center();
+    painter.drawLine(QPointF(square.left(), centre.y()), QPointF(square.right(), centre.y()));
+    painter.drawLine(QPointF(centre.x(), square.top()), QPointF(centre.x(), square.bottom()));
+    painter.setPen(QPen(grid_red, 2 * line));
+    painter.drawRect(square.adjusted(line, line, -line, -line));
+    painter.restore();
+}
 
 void paint_animation_frame(QPainter &painter, const QRectF &square, const QString &character,
                            const CharacterStrokes *strokes, const StrokeAnimation &animation,
@@ -167,9 +172,7 @@ void StrokeAnimationView::run_timer()
 void StrokeAnimationView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const qreal side = std::min(width(), height()) - 2;
-    const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
-    paint_animation_frame(painter, square, character_, strokes(), animation_, style_);
+    paint_animation_frame(painter, writing_square_of(size()), character_, strokes(), animation_, style_);
 }
 
 void StrokeAnimationView::showEvent(QShowEvent *event)

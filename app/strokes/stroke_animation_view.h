@@ -15,6 +15,13 @@
 
 namespace hemo {
 
+// The largest square a widget of `size` holds, centred, a pixel clear of its edges.
+QRectF writing_square_of(const QSize &size);
+
+// The 田字格 in `square`: a solid border and a dashed cross through the centre, red as in school
+// writing books, on white.
+void paint_writing_square(QPainter &painter, const QRectF &square);
+
 // One frame in `square`: the 田字格, then the strokes as `animation` stands (or, without stroke
 // data, `character` in grey with "无笔顺数据").
 void paint_animation_frame(QPainter &painter, const QRectF &square, const QString &character,

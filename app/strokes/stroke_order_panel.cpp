@@ -1,22 +1,28 @@
 #include "app/strokes/stroke_order_panel.h"
 
 #include "app/strokes/stroke_animation_view.h"
+#include "app/strokes/writing_pad.h"
+#include "app/strokes/writing_practice_side.h"
 #include "strokes/character_facts.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace hemo {
 namespace {
 
 constexpr int normal_speed_step = 4; // the slider's 1 to 10, 4 being speed 1
+constexpr int side_width = 230;
 
 QPushButton *make_button(QWidget *parent, const QString &name, const QString &caption)
 {
@@ -49,10 +55,26 @@ StrokeOrderPanel::StrokeOrderPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("笔顺面板"));
     view_ = new StrokeAnimationView(this);
-    view_->setFocusPolicy(Qt::StrongFocus);
-    view_->installEventFilter(this);
-    auto *side = new QVBoxLayout;
+    pad_ = new WritingPad(this);
+    for (QWidget *square : std::initializer_list<QWidget *>{view_, pad_}) {
+        square->setFocusPolicy(Qt::StrongFocus);
+        square->installEventFilter(this);
+    }
+    square_stack_ = new QStackedWidget(this);
+    square_stack_->addWidget(view_);
+    square_stack_->addWidget(pad_);
+    practice_side_ = new WritingPracticeSide(pad_, this);
+    side_stack_ = new QStackedWidget(this);
+    side_stack_->addWidget(make_animation_controls());
+    side_stack_->addWidget(practice_side_);
+    // The side column keeps its width whatever its labels say, so the square never shifts under
+    // the child's hand when a longer message comes.
+    auto *side_column = new QWidget(this);
+    side_column->setFixedWidth(side_width);
+    auto *side = new QVBoxLayout(side_column);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(make_character_row());
+    side->addWidget(make_mode_row());
     facts_ = make_label(this, QStringLiteral("标签_笔画数"));
     stroke_ = make_label(this, QStringLiteral("标签_当前笔画"));
     names_ = make_label(this, QStringLiteral("标签_笔画名称"));
@@ -66,14 +88,85 @@ StrokeOrderPanel::StrokeOrderPanel(QWidget *parent) : QWidget(parent)
     side->addWidget(facts_);
     side->addWidget(stroke_);
     side->addWidget(names_);
-    side->addStretch();
-    side->addWidget(make_play_row());
-    side->addWidget(make_options_row());
+    side->addWidget(side_stack_, 1);
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(view_, 1);
-    layout->addLayout(side);
+    layout->addWidget(square_stack_, 1);
+    layout->addWidget(side_column);
     connect(view_, &StrokeAnimationView::changed, this, &StrokeOrderPanel::show_state);
+    connect(pad_, &WritingPad::stroke_checked, this, &StrokeOrderPanel::show_state);
+    connect(practice_side_, &WritingPracticeSide::next_character, this, [this] { step_character(1); });
+    connect(practice_side_, &WritingPracticeSide::practise_edit_box, this, [this] {
+        if (edit_box_words_)
+            practise_text(edit_box_words_());
+    });
+    connect(practice_side_, &WritingPracticeSide::character_written, this,
+            [this](const QString &character, bool right) {
+                if (keep_result_)
+                    practice_side_->show_record_note(keep_result_(character, right));
+            });
     show_current_character();
+}
+
+QWidget *StrokeOrderPanel::make_mode_row()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    watch_mode_ = make_button(row, QStringLiteral("按钮_看笔顺"), QStringLiteral("看笔顺"));
+    practice_mode_ = make_button(row, QStringLiteral("按钮_练习"), QStringLiteral("练习"));
+    practice_mode_->setToolTip(QStringLiteral("在田字格里一笔一笔地写，每一笔都检查"));
+    auto *group = new QButtonGroup(row);
+    for (QPushButton *button : {watch_mode_, practice_mode_}) {
+        button->setCheckable(true);
+        group->addButton(button);
+        layout->addWidget(button);
+    }
+    watch_mode_->setChecked(true);
+    connect(practice_mode_, &QPushButton::toggled, this, &StrokeOrderPanel::set_practising);
+    return row;
+}
+
+QWidget *StrokeOrderPanel::make_animation_controls()
+{
+    auto *controls = new QWidget(this);
+    auto *layout = new QVBoxLayout(controls);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(make_play_row());
+    layout->addWidget(make_options_row());
+    return controls;
+}
+
+void StrokeOrderPanel::set_practising(bool practising)
+{
+    // Of an exclusive pair only the other button's check takes this one's away.
+    (practising ? practice_mode_ : watch_mode_)->setChecked(true);
+    square_stack_->setCurrentWidget(practising ? static_cast<QWidget *>(pad_) : view_);
+    side_stack_->setCurrentWidget(practising ? static_cast<QWidget *>(practice_side_) : side_stack_->widget(0));
+    show_state();
+}
+
+bool StrokeOrderPanel::practising() const
+{
+    return square_stack_->currentWidget() == pad_;
+}
+
+void StrokeOrderPanel::practise_text(const QString &text)
+{
+    word_box_->setText(text);
+    take_typed_text(text);
+    set_practising(true);
+}
+
+void StrokeOrderPanel::set_result_keeper(std::function<QString(const QString &, bool)> keep)
+{
+    keep_result_ = std::move(keep);
+}
+
+void StrokeOrderPanel::set_edit_box_source(std::function<QString()> words)
+{
+    edit_box_words_ = std::move(words);
+    practice_side_->offer_edit_box(bool(edit_box_words_));
 }
 
 QWidget *StrokeOrderPanel::make_character_row()
@@ -84,7 +177,8 @@ QWidget *StrokeOrderPanel::make_character_row()
     word_box_ = new QLineEdit(row);
     word_box_->setObjectName(QStringLiteral("编辑框_笔顺字"));
     word_box_->setPlaceholderText(QStringLiteral("输入汉字或词语"));
-    word_box_->setMaxLength(40);
+    // Room for a lesson's words, which 练习 writes one character after the other.
+    word_box_->setMaxLength(400);
     previous_character_ = make_button(row, QStringLiteral("按钮_前一字"), QStringLiteral("←"));
     next_character_ = make_button(row, QStringLiteral("按钮_后一字"), QStringLiteral("→"));
     previous_character_->setToolTip(QStringLiteral("词语的前一个字（←）"));
@@ -170,6 +264,8 @@ void StrokeOrderPanel::step_character(int delta)
 void StrokeOrderPanel::show_current_character()
 {
     view_->show_character(characters_.value(index_));
+    pad_->show_character(characters_.value(index_));
+    practice_side_->character_shown(index_ + 1 < characters_.size());
     previous_character_->setEnabled(index_ > 0);
     next_character_->setEnabled(index_ + 1 < characters_.size());
     show_radical_choice();
@@ -184,6 +280,18 @@ void StrokeOrderPanel::show_radical_choice()
     radical_->setToolTip(known || !strokes ? QStringLiteral("部首的笔画用红色写出")
                                            : QStringLiteral("笔顺数据没有标出此字哪几笔是部首，"
                                                             "所以此字不突出部首"));
+}
+
+// The stroke the names pick out: in 练习 the one to write next; in the animation the one being
+// drawn, or the last one drawn while the brush rests.
+int StrokeOrderPanel::shown_stroke() const
+{
+    if (practising()) {
+        const WritingPractice *practice = pad_->practice();
+        return practice && !practice->finished() ? practice->next_stroke() + 1 : 0;
+    }
+    const StrokeAnimation &animation = view_->animation();
+    return animation.strokes_done() + (animation.progress() > 0 ? 1 : 0);
 }
 
 void StrokeOrderPanel::show_state()
@@ -205,9 +313,7 @@ void StrokeOrderPanel::show_state()
     if (facts && !facts->radical.isEmpty())
         about += QStringLiteral(" · 部首 %1").arg(facts->radical);
     facts_->setText(about);
-    const StrokeAnimation &animation = view_->animation();
-    // The stroke being drawn, or the last one drawn while the brush rests.
-    const int current = animation.strokes_done() + (animation.progress() > 0 ? 1 : 0);
+    const int current = shown_stroke();
     stroke_->setText(
         current == 0 ? QString()
                      : QStringLiteral("第 %1 画：%2").arg(current).arg(strokes->names.value(current - 1)));
@@ -223,7 +329,7 @@ void StrokeOrderPanel::show_state()
 
 bool StrokeOrderPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view_ && event->type() == QEvent::KeyPress) {
+    if ((watched == view_ || watched == pad_) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Left || key == Qt::Key_Right) {
             step_character(key == Qt::Key_Left ? -1 : 1);

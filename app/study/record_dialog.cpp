@@ -44,13 +44,30 @@ QString figures_text(const StudySummary &summary)
         summary.answers_30_days == 0
             ? QStringLiteral("—")
             : QStringLiteral("%1%").arg(qRound(100.0 * summary.right_30_days / summary.answers_30_days));
-    return QStringLiteral(
-               "练过的字词：%1　　近30天正确率：%2（%3 次中对 %4 次）　　已掌握（稳定性超过90天）：%5")
-        .arg(summary.words_practised)
-        .arg(rate)
-        .arg(summary.answers_30_days)
-        .arg(summary.right_30_days)
-        .arg(summary.words_mastered);
+    const QString figures =
+        QStringLiteral("练过的字词：%1　　近30天正确率：%2（%3 次中对 %4 次）　　已掌握（稳定性超过90天）：%5")
+            .arg(summary.words_practised)
+            .arg(rate)
+            .arg(summary.answers_30_days)
+            .arg(summary.right_30_days)
+            .arg(summary.words_mastered);
+    // The written characters apart: a stroke drawn for the child is not a dictation mistake.
+    return figures + QStringLiteral("\n近30天描写练习：写了 %1 个字，笔笔自己写对、笔顺也对的 %2 个")
+                         .arg(summary.writing_30_days)
+                         .arg(summary.writing_right_30_days);
+}
+
+QString how_text(StudyHow how)
+{
+    switch (how) {
+    case StudyHow::self_check:
+        return QStringLiteral("自查");
+    case StudyHow::writing:
+        return QStringLiteral("描写");
+    case StudyHow::dictation:
+        break;
+    }
+    return QStringLiteral("听写");
 }
 
 QPushButton *make_button(const QString &name, const QString &caption, QWidget *parent)
@@ -162,8 +179,7 @@ void RecordDialog::show_history(const QString &word)
         history_->addItem(
             QStringLiteral("%1　%2　%3　%4")
                 .arg(result.at.toString(QStringLiteral("yyyy-MM-dd HH:mm")), word,
-                     result.right ? QStringLiteral("对") : QStringLiteral("错"),
-                     result.how == StudyHow::self_check ? QStringLiteral("自查") : QStringLiteral("听写")));
+                     result.right ? QStringLiteral("对") : QStringLiteral("错"), how_text(result.how)));
 }
 
 bool RecordDialog::export_to(const QString &path)

@@ -8,6 +8,7 @@
 #include "cli/sheets_options.h"
 #include "cli/sheets_runner.h"
 #include "cli/study_commands.h"
+#include "cli/writing_check.h"
 #include "config/folders.h"
 #include "config/run_directory.h"
 #include "config/runtime_folder.h"
@@ -63,6 +64,10 @@ int main(int argc, char *argv[])
     if (parsed.options->print_pinyin) {
         QTextStream out(stdout);
         return hemo::print_pinyin(*parsed.options, out, errors);
+    }
+    if (!parsed.options->check_writing.isEmpty()) {
+        QTextStream out(stdout);
+        return hemo::check_writing(*parsed.options, out, errors);
     }
     if (parsed.options->print_strokes) {
         QTextStream out(stdout);
