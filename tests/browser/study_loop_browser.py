@@ -92,6 +92,15 @@ def fetch_json(driver, path):
         "fetch(arguments[0]).then(r => r.json()).then(done, e => done({error: String(e)}));", path)
 
 
+def page_ready_ms(driver):
+    """Navigation Timing: from the start of the navigation to the end of DOMContentLoaded."""
+    timing = driver.execute_script(
+        "const n = performance.getEntriesByType('navigation')[0];"
+        "return n ? [n.responseEnd, n.domContentLoadedEventEnd] : [-1, -1];")
+    print(f"  (page's answer complete at {timing[0]:.1f} ms)", flush=True)
+    return timing[1]
+
+
 def audio_duration(driver):
     """The duration the audio element reports once the word's sound is loaded."""
     WebDriverWait(driver, WAIT_SECONDS).until(
@@ -104,9 +113,7 @@ def run(driver, server, sheets, shots, checks):
         driver.save_screenshot(os.path.join(shots, name + ".png"))
 
     driver.get(server.url)
-    timing = driver.execute_script(
-        "const n = performance.getEntriesByType('navigation')[0]; return n ? n.domContentLoadedEventEnd : -1;")
-    print(f"page ready (DOMContentLoaded, Navigation Timing): {timing:.1f} ms", flush=True)
+    print(f"page ready, first visit: {page_ready_ms(driver):.1f} ms", flush=True)
     visible(driver, "pair-code").send_keys(server.code)
     shot("1-pairing")
     driver.find_element(By.ID, "pair-button").click()
@@ -169,6 +176,10 @@ def run(driver, server, sheets, shots, checks):
     shot("6-sheet")
     link = driver.find_element(By.ID, "sheet-link").get_attribute("href")
     checks.check("the sheet link asks for the words", link and "/sheet.pdf?" in link, str(link))
+
+    driver.get(server.url)
+    print(f"page ready, next visit: {page_ready_ms(driver):.1f} ms", flush=True)
+    checks.check("a paired browser comes back to the child's choice", visible(driver, "child-name"))
 
 
 def main():
