@@ -99,8 +99,11 @@ httplib::Headers pair(int port, const QString &code)
 {
     httplib::Client http("127.0.0.1", port);
     const auto answer = http.Post("/api/pair", json{{"code", code.toStdString()}}.dump(), "application/json");
-    if (!answer || answer->status != 200)
+    if (!answer || answer->status != 200) {
+        std::fprintf(stderr, "pairing with %s: %d %s\n", code.toUtf8().constData(), answer ? answer->status : -1,
+                     answer ? answer->body.c_str() : httplib::to_string(answer.error()).c_str());
         return {};
+    }
     const std::string cookie = answer->get_header_value("Set-Cookie");
     return {{"Cookie", cookie.substr(0, cookie.find(';'))},
             {"X-CSRF-Token", json::parse(answer->body)["csrf"].get<std::string>()}};
@@ -112,9 +115,11 @@ std::vector<std::string> lesson_words(int port, const httplib::Headers &headers)
     std::vector<std::string> words;
     for (int lesson = 0; lesson < 12; ++lesson) {
         const auto answer = http.Get("/api/lesson?id=" + std::to_string(lesson), headers);
-        if (answer && answer->status == 200)
-            for (const json &word : json::parse(answer->body)["words"])
-                words.push_back(word["word"].get<std::string>());
+        if (!answer || answer->status != 200)
+            continue;
+        const json lesson_json = json::parse(answer->body);
+        for (const json &word : lesson_json["words"])
+            words.push_back(word["word"].get<std::string>());
     }
     return words;
 }
@@ -160,8 +165,12 @@ int client_loop(int port, const httplib::Headers &headers, qint64 child, int num
         if (answer && answer->status == 200) {
             latencies.save_ms.push_back(save_ms);
             ++saved;
-        } else
-            ++latencies.failures;
+        } else {
+            if (latencies.failures++ == 0)
+                std::fprintf(stderr, "first failed save: %s\n",
+                             answer ? (std::to_string(answer->status) + " " + answer->body).c_str()
+                                    : httplib::to_string(answer.error()).c_str());
+        }
     }
     return saved;
 }
@@ -181,6 +190,10 @@ int main(int argc, char *argv[])
     const qint64 pid = server.process.processId();
     const httplib::Headers headers = pair(server.port, server.code);
     const std::vector<std::string> words = lesson_words(server.port, headers);
+    if (headers.empty() || words.empty()) {
+        std::fprintf(stderr, "pairing or the lessons failed (port %d)\n", server.port);
+        return 1;
+    }
     httplib::Client http("127.0.0.1", server.port);
     const auto children = http.Get("/api/children", headers);
     const qint64 child = json::parse(children->body)["children"][0]["id"].get<qint64>();

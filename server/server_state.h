@@ -4,6 +4,7 @@
 
 #include "server/lesson_listing.h"
 #include "server/pairing.h"
+#include "server/record_keeper.h"
 #include "server/sessions.h"
 #include "server/web_server.h"
 #include "server/word_audio.h"
@@ -25,11 +26,9 @@ struct ServerState {
     Sessions sessions;
     WordAudio audio;
     std::vector<ServerLesson> lessons;
+    RecordKeeper record;
     std::unique_ptr<httplib::Server> http;
     std::thread listener;
-    // One request at a time opens the record: the server's own writers never wait on each
-    // other, only on another program (the desktop), which the record's busy rules cover.
-    std::mutex record_mutex;
     std::mutex pdf_mutex;  // sheets are made one at a time: each takes tens of megabytes
 };
 

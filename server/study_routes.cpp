@@ -15,11 +15,11 @@ constexpr int days_ahead = 7;
 template <class Work>
 void with_record(ServerState &state, httplib::Response &response, Work work)
 {
-    const std::lock_guard lock(state.record_mutex);
-    StudyRecord record(state.config.record_path);
-    if (!record.ready())
-        return reply_error(response, 503, record.problem());
-    work(record);
+    state.record.run([&](StudyRecord &record) {
+        if (!record.ready())
+            return reply_error(response, 503, record.problem());
+        work(record);
+    });
 }
 
 std::optional<qint64> known_child(StudyRecord &record, const nlohmann::json &id)

@@ -74,6 +74,7 @@ ServerState::ServerState(WebServerConfig settings)
       pairing(config.log),
       audio(config.engine, config.dictation.speed_choice),
       lessons(available_lessons(config.data_folder)),
+      record(config.record_path),
       http(make_http(config))
 {
 }
