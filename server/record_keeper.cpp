@@ -18,17 +18,23 @@ RecordKeeper::~RecordKeeper()
 
 void RecordKeeper::run(const std::function<void(StudyRecord &)> &work)
 {
-    std::promise<void> done;
-    std::future<void> finished = done.get_future();
+    // The promise travels with the job, so it outlives the moment the waiting thread wakes; an
+    // exception of the work comes back to the request's thread.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
     {
         const std::lock_guard lock(mutex_);
-        jobs_.push_back([&](StudyRecord &record) {
-            work(record);
-            done.set_value();
+        jobs_.push_back([&work, done](StudyRecord &record) {
+            try {
+                work(record);
+                done->set_value();
+            } catch (...) {
+                done->set_exception(std::current_exception());
+            }
         });
     }
     work_ready_.notify_one();
-    finished.wait();
+    finished.get();
 }
 
 void RecordKeeper::keep()

@@ -331,9 +331,13 @@ TEST_F(WebServerTest, TheDesktopAndTheServerSaveAtOnceWithoutLosingAnAnswer)
     constexpr int saves = 40;
     std::thread desktop([&] {
         StudyRecord record(record_path());
-        for (int i = 0; i < saves; ++i)
-            EXPECT_FALSE(record.record(child, {{QStringLiteral("桌面%1").arg(i), QDateTime::currentDateTime(), true,
-                                                StudyHow::self_check}}));
+        // A second back: an answer may not be dated after the moment of its save.
+        const QDateTime answered = QDateTime::currentDateTime().addSecs(-1);
+        for (int i = 0; i < saves; ++i) {
+            const StudyError error =
+                record.record(child, {{QStringLiteral("桌面%1").arg(i), answered, true, StudyHow::self_check}});
+            EXPECT_FALSE(error) << error.message.toStdString();
+        }
     });
     httplib::Client http = client();
     for (int i = 0; i < saves; ++i) {

@@ -69,7 +69,8 @@ QWidget *PhoneServerDialog::make_choices()
     reach_->addItem(QStringLiteral("家里或教室的网络"), QStringLiteral("0.0.0.0"));
     port_ = new QSpinBox(row);
     port_->setObjectName(QStringLiteral("数值框_端口"));
-    port_->setRange(1024, 65535);
+    port_->setRange(0, 65535);
+    port_->setSpecialValueText(QStringLiteral("任选"));  // 0: any free port
     port_->setValue(8080);
     start_button_ = new QPushButton(QStringLiteral("启动"), row);
     start_button_->setObjectName(QStringLiteral("按钮_启动服务"));
