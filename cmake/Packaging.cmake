@@ -1,5 +1,5 @@
 # The installed layout and the Debian package.
-#   bin/hemo, bin/hemo-sheets
+#   bin/hemo, bin/hemo-sheets, bin/hemo-server
 #   share/hemo/                      the data folder (word list, tables), found as ../share/hemo
 #   share/applications/, share/icons/hicolor/scalable/apps/, share/metainfo/   desktop integration
 #   share/doc/hemo/                  copyright and the licences of the data
@@ -9,7 +9,7 @@ include(GNUInstallDirs)
 
 set(HEMO_APP_ID org.hemo.Hemo)
 
-install(TARGETS hemo hemo-sheets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS hemo hemo-sheets hemo-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/hemo)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${HEMO_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -48,6 +48,7 @@ QStringList installed_files()
 {
     return {QStringLiteral("bin/hemo"),
             QStringLiteral("bin/hemo-sheets"),
+            QStringLiteral("bin/hemo-server"),
             QStringLiteral("share/hemo/字词表.txt"),
             QStringLiteral("share/applications/%1.desktop").arg(app_id),
             QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(app_id),

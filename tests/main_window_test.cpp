@@ -184,9 +184,10 @@ TEST_F(MainWindowTest, ToolbarShowsPreviewAndDictationWithoutTooltips)
     EXPECT_EQ(toolbar()->iconSize(), QSize(48, 48));
     EXPECT_EQ(toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     const QList<QAction *> actions = toolbar()->actions();
-    ASSERT_EQ(actions.size(), 2);
+    ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("打印预览"));
     EXPECT_EQ(actions[1]->text(), QStringLiteral("听写字词"));
+    EXPECT_EQ(actions[2]->text(), QStringLiteral("在手机上用…"));
     QWidget *preview = toolbar()->widgetForAction(actions[0]);
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(actions[0]->icon().isNull());

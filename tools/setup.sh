@@ -34,6 +34,9 @@ packages=(
   # printing: CUPS's client library (queue states, why a job was refused), and for the tests a
   # scheduler of their own with a cups-pdf queue, a printer that writes PDF files
   libcups2-dev cups cups-client cups-daemon printer-driver-cups-pdf
+  # hemo-server: its HTTP library, and the QR code of its address in the main window; its
+  # browser test drives Chromium through Selenium
+  libcpp-httplib-dev libqrencode-dev chromium chromium-driver python3-selenium
 )
 
 missing=()

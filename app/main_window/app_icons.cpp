@@ -29,6 +29,11 @@ QIcon dictation_icon()
     return icon(QStringLiteral("dictation.svg"));
 }
 
+QIcon phones_icon()
+{
+    return icon(QStringLiteral("phones.svg"));
+}
+
 QIcon program_icon()
 {
     return icon(QStringLiteral("hemo.svg"));

@@ -7,6 +7,7 @@ namespace hemo {
 
 QIcon print_preview_icon();
 QIcon dictation_icon();
+QIcon phones_icon();
 QIcon program_icon();
 
 }  // namespace hemo

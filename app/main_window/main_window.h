@@ -32,6 +32,7 @@ class QTreeView;
 namespace hemo {
 
 class DictationPanel;
+class PhoneServerDialog;
 class FollowGrowth;
 class SpeechEngine;
 class StrokeOrderPanel;
@@ -68,6 +69,8 @@ public:
     void pick_selected_words();
     // "添加本课": the words of the rows the filters leave, except those the edit box holds already.
     void add_lesson_words();
+    // "在手机上用…": the dialog that starts the web server for phones and tablets.
+    void show_phone_server();
 
 signals:
     // Toolbar button 1, with the edit box's text (GBK).
@@ -121,6 +124,7 @@ private:
     QPointer<PreviewWindow> preview_;
     std::shared_ptr<const SpeechEngine> speech_engine_;
     QAction *dictation_action_ = nullptr;
+    PhoneServerDialog *phone_server_ = nullptr;  // made on first use; its server lives as long as the window
     DictationPanel *dictation_panel_ = nullptr;
     StrokeOrderPanel *stroke_panel_ = nullptr;
     StudyPanel *study_panel_ = nullptr;

@@ -183,6 +183,8 @@ QToolBar *MainWindow::make_toolbar(QWidget *group, bool show_dictation)
     // Shown whenever there is a voice to speak with, unless the deployment turns it off.
     dictation->setVisible(show_dictation);
     dictation_action_ = dictation;
+    QAction *phones = toolbar->addAction(phones_icon(), QStringLiteral("在手机上用…"));
+    connect(phones, &QAction::triggered, this, &MainWindow::show_phone_server);
     auto *blocker = new ToolTipBlocker(toolbar);
     for (QAction *action : toolbar->actions())
         toolbar->widgetForAction(action)->installEventFilter(blocker);
