@@ -101,6 +101,60 @@ TEST(PinyinReadingRules, EachRuleWithWhereItHoldsAndWhereItDoesNot)
         {"一层楼", "yì céng lóu"},
         {"一心一意", "yì xīn yí yì"},
         {"一样", "yí yàng"},
+        // a doubled pair says its base word's syllables with their full tones ...
+        {"清清楚楚", "qīng qīng chǔ chǔ"},
+        {"明明白白", "míng míng bái bái"},
+        {"干干净净", "gān gān jìng jìng"},
+        {"漂漂亮亮", "piào piào liàng liàng"},
+        {"老老实实", "lǎo lǎo shí shí"},
+        {"客客气气", "kè kè qì qì"},
+        {"清清楚楚地", "qīng qīng chǔ chǔ de"},
+        // ... not where the dictionary prints it light, nor two doubled nouns, nor AAB or ABB
+        {"马马虎虎", "mǎ ma hū hū"},
+        {"舒舒服服", "shū shu fu fu"},
+        {"爷爷奶奶", "yé ye nǎi nai"},
+        {"哥哥姐姐", "gē ge jiě jie"},
+        {"的的喀喀湖", "dì dì kā kā hú"},
+        {"清楚", "qīng chu"},
+        {"明白", "míng bai"},
+        {"星星", "xīng xing"},
+        // verbs before what they act on: tying, nailing, holding the breath ...
+        {"系鞋带", "jì xié dài"},
+        {"系红领巾", "jì hóng lǐng jīn"},
+        {"系好鞋带", "jì hǎo xié dài"},
+        {"钉扣子", "dìng kòu zi"},
+        {"钉钉子", "dìng dīng zi"},
+        {"屏住", "bǐng zhù"},
+        {"屏住呼吸", "bǐng zhù hū xī"},
+        {"量体温", "liáng tǐ wēn"},
+        {"缝衣服", "féng yī fu"},
+        // ... and the same characters as nouns or in other words
+        {"关系", "guān xi"},
+        {"系统", "xì tǒng"},
+        {"钉子", "dīng zi"},
+        {"屏幕", "píng mù"},
+        {"数量", "shù liàng"},
+        {"裂缝", "liè fèng"},
+        // dates and ordinals keep 一 yī; counting one day it changes
+        {"一月一日", "yī yuè yī rì"},
+        {"十月一日", "shí yuè yī rì"},
+        {"五月一号", "wǔ yuè yī hào"},
+        {"一日三餐", "yí rì sān cān"},
+        // a measure word said twice after 一 is counted both times
+        {"一行行", "yì háng háng"},
+        {"一行一行", "yì háng yì háng"},
+        {"看一看", "kàn yi kàn"},
+        // fixed words keep the dictionaries' full final tone
+        {"了不得", "liǎo bu dé"},
+        {"了不起", "liǎo bu qǐ"},
+        {"怪不得", "guài bu de"},
+        // 儿 naming a person is a syllable of its own; elsewhere it joins
+        {"弄潮儿", "nòng cháo ér"},
+        {"健儿", "jiàn ér"},
+        {"幸运儿", "xìng yùn ér"},
+        {"体育健儿", "tǐ yù jiàn ér"},
+        {"一点儿", "yì diǎnr"},
+        {"小孩儿", "xiǎo háir"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(read(c.word), c.pinyin) << c.word;
