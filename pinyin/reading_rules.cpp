@@ -90,9 +90,22 @@ struct Rules {
         context_reading("量", "liáng", {"体温", "身高", "体重", "尺寸", "血压", "长度", "距离", "一量"}),
         context_reading("缝", "féng", {"衣服", "扣子", "被子", "口袋", "补丁", "伤口", "针"}),
         context_reading("盛", "chéng", {"饭", "汤", "粥", "水"}),
+        context_reading(
+            "种", "zhòng",
+            {"树", "花", "菜", "庄稼", "地", "田", "瓜", "豆", "草", "粮食", "麦子", "水稻", "玉米"}),
+        context_reading("教", "jiāo",
+                        {"我", "你", "他", "她", "我们", "你们", "他们", "孩子", "学生", "小朋友", "大家",
+                         "弟弟", "妹妹", "唱歌", "画画", "写字", "读书"}),
     };
-    // What may stand between such a verb and its object: 系好鞋带, 钉上扣子, 量一量体温.
-    std::string verb_complements = codec::utf8_to_gbk("好上紧完");
+    // Characters that make a word with the verb after them, where it keeps its other reading
+    // (请教 qǐng jiào, 指教, 管教), for words the phrase table leaves to the everyday reading.
+    std::vector<std::pair<std::string, std::string>> words_ending_in_verbs = {
+        {codec::utf8_to_gbk("教"), codec::utf8_to_gbk("请指求领受管宗说家调任助执讨赐")},
+    };
+    // Before a verb, what makes it a noun or a measure word: 一种花 zhǒng, 这种树.
+    std::string not_before_verbs = codec::utf8_to_gbk("〇零一二三四五六七八九十百千万两几半每这那哪各某此");
+    // What may stand between such a verb and its object: 系好鞋带, 钉上扣子, 背着书包.
+    std::string verb_complements = codec::utf8_to_gbk("好上紧完着");
     // Fruit hanging in clusters; 累累 alone, of wounds or of debts is lěi lěi, "piled up".
     std::vector<std::string> fruit = gbk_list({"果", "果实", "果子", "葡萄", "穗"});
     // Complements a verb takes after a light 不 in a word of three characters (看不见, 来不及, 走不动,
@@ -245,13 +258,37 @@ void repeat_measure_readings(std::vector<ReadUnit> &units)
     }
 }
 
+// Whether the unit at `k` can be a verb: not after a numeral or a demonstrative (一种花), and
+// not the end of a word of the phrase table (请教 qǐng jiào, 关系 guān xi).
+bool may_be_verb(const std::vector<ReadUnit> &units, size_t k)
+{
+    const ReadUnit &unit = units[k];
+    const std::string_view before = last_character(text_before(units, k));
+    const bool starts_word = unit.phrase.empty() || unit.phrase.data() == unit.characters.data();
+    const auto ends_word = [&](const auto &entry) {
+        return entry.first == unit.characters && is_one_of(before, entry.second);
+    };
+    const auto &words = rules().words_ending_in_verbs;
+    return changeable(unit) && starts_word && !is_one_of(before, rules().not_before_verbs) &&
+           std::none_of(words.begin(), words.end(), ends_word);
+}
+
+// A verb said twice reads the same both times: 数一数 shǔ yi shǔ, 量一量 liáng yi liáng.
+void repeat_verb_readings(std::vector<ReadUnit> &units)
+{
+    for (size_t k = 0; k + 2 < units.size(); ++k)
+        if (units[k + 1].characters == rules().yi && units[k + 2].characters == units[k].characters &&
+            changeable(units[k + 2]))
+            units[k + 2].reading = units[k].reading;
+}
+
 // A verb takes its verb reading before what it acts on, also with a result between the two
 // (系好鞋带 jì, 钉上扣子 dìng).
 void read_verbs(std::vector<ReadUnit> &units)
 {
     const Rules &r = rules();
     for (size_t k = 0; k < units.size(); ++k) {
-        if (!changeable(units[k]))
+        if (!may_be_verb(units, k))
             continue;
         std::string_view after = text_after(units, k);
         for (const ContextReading &rule : r.verbs) {
@@ -296,7 +333,8 @@ std::pair<std::string, std::string> base_syllables(const ReadUnit &a, const Read
     const std::string base = std::string(a.characters) + std::string(b.characters);
     const std::string_view reading = phrases.reading_of(base);
     const size_t space = reading.find(' ');
-    if (!reading.empty() && space != std::string_view::npos && reading.find(' ', space + 1) == std::string_view::npos)
+    if (!reading.empty() && space != std::string_view::npos &&
+        reading.find(' ', space + 1) == std::string_view::npos)
         return {std::string(reading.substr(0, space)), std::string(reading.substr(space + 1))};
     return {std::string(everyday_reading(a.characters)), std::string(everyday_reading(b.characters))};
 }
@@ -316,7 +354,8 @@ bool is_aabb(const std::vector<ReadUnit> &units, size_t k)
         return changeable(unit) && unit.characters != r.yi && unit.characters != r.bu;
     };
     return k + 3 < units.size() && std::all_of(units.begin() + k, units.begin() + k + 4, plain) &&
-           units[k].characters == units[k + 1].characters && units[k + 2].characters == units[k + 3].characters &&
+           units[k].characters == units[k + 1].characters &&
+           units[k + 2].characters == units[k + 3].characters &&
            units[k].characters != units[k + 2].characters;
 }
 
@@ -400,6 +439,7 @@ void apply_context_rules(std::vector<ReadUnit> &units, const PhraseTable &phrase
     read_in_context(units, rules().measure_words, true);
     repeat_measure_readings(units);
     read_verbs(units);
+    repeat_verb_readings(units);
     read_clusters(units);
     lighten_bu_before_complements(units);
     keep_first_of_series(units);

@@ -13,7 +13,9 @@
 // - a measure word said twice after 一 is counted both times (一行行 yì háng háng);
 // - a verb before an object the dictionary lists for it takes the verb reading (数星星 shǔ,
 //   背书包 bēi, 削苹果 xiāo, 系鞋带 jì, 钉扣子 dìng, 屏住呼吸 bǐng), also with a result between
-//   (系好鞋带); 累累 of fruit hanging in clusters is léi léi;
+//   (系好鞋带, 背着书包), but not after a numeral or a demonstrative (一种花 zhǒng) nor ending a
+//   word (请教 jiào); said twice, it reads alike (数一数 shǔ yi shǔ);
+//   累累 of fruit hanging in clusters is léi léi;
 // - 不 between a verb and its complement is light (看不见 kàn bu jiàn, 走不了 zǒu bu liǎo);
 // - 一 that names the first of a series keeps yī (一楼, 一等奖, 独一无二).
 // The user's own pinyin is never changed.
@@ -28,10 +30,10 @@ namespace hemo {
 
 // One syllable of a word and the characters it reads, in order, covering the whole word.
 struct ReadUnit {
-    std::string_view characters;  // GBK: one character, a character with its joined 儿, or bytes
-    std::string reading;         // GBK pinyin; empty: the characters are printed as they are
-    bool fixed = false;          // the user's own pinyin, or a reading printed as it stands
-    bool from_phrase = false;    // read from a word of the phrase table
+    std::string_view characters;   // GBK: one character, a character with its joined 儿, or bytes
+    std::string reading;           // GBK pinyin; empty: the characters are printed as they are
+    bool fixed = false;            // the user's own pinyin, or a reading printed as it stands
+    bool from_phrase = false;      // read from a word of the phrase table
     std::string_view phrase = {};  // that word; empty when not read from one
 };
 

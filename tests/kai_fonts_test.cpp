@@ -38,7 +38,8 @@ TEST(KaiFonts, ACharacterTheFirstKaiFaceLacksComesFromTheNextKaiFace)
 {
     EXPECT_EQ(faces_setting(QStringLiteral("你")), QStringList{QStringLiteral("AR PL KaitiM GB")});
     for (const QString &character : {QStringLiteral("啰"), QStringLiteral("瞭")})
-        EXPECT_EQ(faces_setting(character), QStringList{QStringLiteral("AR PL UKai CN")}) << character.toStdString();
+        EXPECT_EQ(faces_setting(character), QStringList{QStringLiteral("AR PL UKai CN")})
+            << character.toStdString();
 }
 
 TEST(KaiFonts, EveryCommonCharacterIsSetInAKaiFace)

@@ -128,6 +128,11 @@ TEST(PinyinReadingRules, EachRuleWithWhereItHoldsAndWhereItDoesNot)
         {"屏住呼吸", "bǐng zhù hū xī"},
         {"量体温", "liáng tǐ wēn"},
         {"缝衣服", "féng yī fu"},
+        {"背着书包", "bēi zhe shū bāo"},
+        {"种庄稼", "zhòng zhuāng jia"},
+        {"教我写字", "jiāo wǒ xiě zì"},
+        {"数一数", "shǔ yi shǔ"},
+        {"量一量", "liáng yi liáng"},
         // ... and the same characters as nouns or in other words
         {"关系", "guān xi"},
         {"系统", "xì tǒng"},
@@ -135,6 +140,9 @@ TEST(PinyinReadingRules, EachRuleWithWhereItHoldsAndWhereItDoesNot)
         {"屏幕", "píng mù"},
         {"数量", "shù liàng"},
         {"裂缝", "liè fèng"},
+        {"一种花", "yì zhǒng huā"},
+        {"请教我", "qǐng jiào wǒ"},
+        {"种子", "zhǒng zi"},
         // dates and ordinals keep 一 yī; counting one day it changes
         {"一月一日", "yī yuè yī rì"},
         {"十月一日", "shí yuè yī rì"},
