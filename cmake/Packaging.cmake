@@ -31,12 +31,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries from the binaries themselves; what is loaded at run time (fonts, the SVG icon
-# plug-in) is named by hand. The pages need a Kai face and a metric twin of Arial; the
+# plug-in) is named by hand. The pages need both Kai faces (AR PL KaitiM GB for the standard GB
+# forms, AR PL UKai CN for the common characters the first lacks) and a metric twin of Arial; the
 # interface a Chinese sans-serif face. The meaning page keeps its cache through Qt's SQLite
 # plug-in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-arphic-gkai00mp | fonts-arphic-ukai, fonts-croscore, fonts-liberation2, fonts-wqy-microhei | fonts-noto-cjk, libqt6svg6, libqt6sql6-sqlite")
+    "fonts-arphic-gkai00mp, fonts-arphic-ukai, fonts-croscore, fonts-liberation2, fonts-wqy-microhei | fonts-noto-cjk, libqt6svg6, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The long description; CPack puts the summary line in front and indents the lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

@@ -143,7 +143,9 @@ private:
 
 QFont copybook_character_font()
 {
-    return regular_font(QStringLiteral("楷体"), 80);
+    QFont font = regular_font(QStringLiteral("楷体"), 80);
+    use_kai_families(font);
+    return font;
 }
 
 QFont copybook_pinyin_font()

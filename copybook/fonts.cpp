@@ -30,6 +30,17 @@ bool has_every_pinyin_letter(const QString &family)
 
 }  // namespace
 
+QStringList kai_families()
+{
+    return {QStringLiteral("KaiTi"), QStringLiteral("STKaiti"), QStringLiteral("AR PL KaitiM GB"),
+            QStringLiteral("AR PL UKai CN"), QStringLiteral("LXGW WenKai")};
+}
+
+void use_kai_families(QFont &font)
+{
+    font.setFamilies(kai_families());
+}
+
 QString pinyin_font_family()
 {
     static const QString family = [] {
@@ -47,9 +58,7 @@ void register_font_substitutions()
     // call this, so it is filled exactly once.
     static std::once_flag once;
     std::call_once(once, [] {
-        const QStringList kai = {QStringLiteral("KaiTi"), QStringLiteral("STKaiti"),
-                                 QStringLiteral("AR PL KaitiM GB"), QStringLiteral("AR PL UKai CN"),
-                                 QStringLiteral("LXGW WenKai")};
+        const QStringList kai = kai_families();
         QFont::insertSubstitutions(QStringLiteral("楷体"), kai);
         QFont::insertSubstitutions(QStringLiteral("KaiTi"), kai);
         QFont::insertSubstitutions(QStringLiteral("Arial"), arial_twins());

@@ -34,6 +34,7 @@ struct ToneWords {
     std::string digits = codec::utf8_to_gbk("〇零一二三四五六七八九");
     std::array<std::string, 3> date_and_grade = {codec::utf8_to_gbk("月"), codec::utf8_to_gbk("号"),
                                                  codec::utf8_to_gbk("年级")};
+    std::string month = codec::utf8_to_gbk("月"), day = codec::utf8_to_gbk("日");
 };
 
 const ToneWords &tone_words()
@@ -97,7 +98,7 @@ bool align(std::string_view phrase, std::string_view pinyin, std::vector<Unit> &
         }
         if (next == syllables.size())
             return false;
-        aligned.push_back({character, std::string(syllables[next++]), false, true});
+        aligned.push_back({character, std::string(syllables[next++]), false, true, phrase});
     }
     if (next != syllables.size())
         return false;
@@ -120,13 +121,14 @@ std::string_view text_from(const std::vector<Unit> &units, size_t k)
 }
 
 // 一 read as the number one keeps yī: after 第 or a numeral, before a digit, and in dates and
-// grades (一月, 一号, 一年级).
+// grades (一月, 一号, 一年级, the day of a month: 一月一日, 十月一日).
 bool yi_is_counted(std::string_view before, std::string_view rest)
 {
     const ToneWords &w = tone_words();
     const auto starts_rest = [&](const std::string &word) { return rest.starts_with(word); };
     return is_one_of(before, w.numerals) || before == w.ordinal || is_one_of(rest.substr(0, 2), w.digits) ||
-           std::any_of(w.date_and_grade.begin(), w.date_and_grade.end(), starts_rest);
+           std::any_of(w.date_and_grade.begin(), w.date_and_grade.end(), starts_rest) ||
+           (before == w.month && rest.starts_with(w.day));
 }
 
 // The tone 一 or 不 at `k` takes before what follows; the reading unchanged when no rule applies.
@@ -145,8 +147,10 @@ std::string_view changed_tone(const std::vector<Unit> &units, size_t k)
     if (bu)
         return tone == 4 ? w.bu2 : w.bu4;
     const std::string_view before = character_before(units, k);
-    if (!before.empty() && before == next_character)
-        return w.yi0;  // inside a doubled verb, 看一看: light
+    // Inside a doubled verb, 看一看, 一 is light; 一行一行 counts twice.
+    const bool counted_before = k >= 2 && units[k - 2].characters == w.yi;
+    if (!before.empty() && before == next_character && !counted_before)
+        return w.yi0;
     if (yi_is_counted(before, text_from(units, k + 1)))
         return w.yi1;
     return tone == 4 ? w.yi2 : w.yi4;
@@ -247,7 +251,7 @@ std::vector<Unit> WordPinyin::read_units(std::string_view word) const
         return units;
     }
     units = units_of(word, phrases_, corrections_);
-    apply_context_rules(units);
+    apply_context_rules(units, phrases_);
     std::vector<std::string> changed;
     for (size_t k = 0; k < units.size(); ++k)
         changed.emplace_back(units[k].reading.empty() ? std::string_view() : changed_tone(units, k));

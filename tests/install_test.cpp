@@ -147,8 +147,10 @@ TEST(DebianPackage, HoldsTheInstallationAndItsExtractedProgramRuns)
     const QString depends =
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Depends")}).output;
     for (const char *needed : {"libqt6widgets6", "libqt6printsupport6", "libgif7", "libc6",
-                               "fonts-arphic-gkai00mp", "fonts-liberation2", "libqt6sql6-sqlite"})
+                               "fonts-arphic-gkai00mp", "fonts-arphic-ukai", "fonts-liberation2", "libqt6sql6-sqlite"})
         EXPECT_TRUE(depends.contains(QString::fromUtf8(needed))) << needed << " in " << depends.toStdString();
+    // Both Kai faces, not either: the first lacks common characters the second has.
+    EXPECT_FALSE(depends.contains(QStringLiteral("fonts-arphic-gkai00mp |"))) << depends.toStdString();
     const QString description =
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), package, QStringLiteral("Description")})
             .output;

@@ -108,6 +108,54 @@ TEST(StrokeData, StrokeNamesOfCheckedCharacters)
     }
 }
 
+// Each class of stroke the data and the classifier once named wrongly, where the component
+// stands alone and inside other characters, beside the look-alikes that keep their own name.
+TEST(StrokeData, StrokeClassesNamedAlikeWhereverTheirComponentStands)
+{
+    const NamedCharacter table_of_names[] = {
+        // 提 where the rise is slight: 马's last stroke, 非's fourth, 女 on the left ...
+        {U'马', u"横折 竖折折钩 提"},
+        {U'妈', u"撇点 撇 提 横折 竖折折钩 提"},
+        {U'非', u"竖 横 横 提 竖 横 横 横"},
+        {U'好', u"撇点 撇 提 横撇 竖钩 横"},
+        {U'如', u"撇点 撇 提 竖 横折 横"},
+        // ... but not 鸟's 横, nor 女 below another component
+        {U'鸟', u"撇 横折钩 点 竖折折钩 横"},
+        {U'要', u"横 竖 横折 竖 竖 横 撇点 撇 横"},
+        // 阝 is 横撇弯钩, 乃 keeps 横折折折钩
+        {U'阳', u"横撇弯钩 竖 竖 横折 横 横"},
+        {U'那', u"横折钩 横 横 撇 横撇弯钩 竖"},
+        {U'乃', u"横折折折钩 撇"},
+        // 殳 and 几 on top bend; 凹's turn is 横折折
+        {U'没', u"点 点 提 撇 横折弯 横撇 捺"},
+        {U'朵', u"撇 横折弯 横 竖 撇 捺"},
+        {U'凹', u"竖 横折折 竖 横折 横"},
+        // 几 and 九 end in 横折弯钩, 风 and 气 keep 横斜钩
+        {U'几', u"撇 横折弯钩"},
+        {U'杂', u"撇 横折弯钩 横 竖钩 撇 点"},
+        {U'风', u"撇 横斜钩 撇 点"},
+        {U'气', u"撇 横 横 横斜钩"},
+        // 手's 弯钩; 于 and 亲 keep 竖钩
+        {U'手', u"撇 横 横 弯钩"},
+        {U'于', u"横 横 竖钩"},
+        // 酉 bends as 四 and 西 do; 山 and 母 turn a corner
+        {U'酒', u"点 点 提 横 竖 横折 撇 竖弯 横 横"},
+        {U'西', u"横 竖 横折 撇 竖弯 横"},
+        {U'四', u"竖 横折 撇 竖弯 横"},
+        {U'山', u"竖 竖折 竖"},
+        // 皮's and 饣's 横钩, alone and in 被
+        {U'皮', u"横钩 撇 竖 横撇 捺"},
+        {U'被', u"点 横撇 竖 撇 点 横钩 撇 竖 横撇 捺"},
+        {U'饭', u"撇 横钩 竖提 撇 撇 横撇 捺"},
+    };
+    for (const NamedCharacter &row : table_of_names) {
+        const auto strokes = table().strokes(row.character);
+        ASSERT_TRUE(strokes);
+        EXPECT_EQ(strokes->names.join(u' '), QString::fromUtf16(row.names))
+            << QString::fromUcs4(&row.character, 1).toStdString();
+    }
+}
+
 // The corrected order is the order of the outlines too, not only of the names: 盖's fifth
 // stroke is the 竖 (tall and narrow), its sixth the 横 below it.
 TEST(StrokeData, CorrectionsReorderTheOutlines)

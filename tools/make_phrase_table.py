@@ -38,14 +38,17 @@ WORD_LIST = REPO / "data" / "字词表.txt"
 LONGEST_WORD = 8
 
 # Readings CC-CEDICT lacks or gets wrong for school words, reviewed against the words of
-# data/字词表.txt: light tones of everyday speech, and words CC-CEDICT does not hold. The last line
+# data/字词表.txt: light tones of everyday speech, and words CC-CEDICT does not hold. The fourth line
 # holds words CC-CEDICT reads with a full ér where school texts print the r ending, and 月儿,
-# which the first-grade poem 小小的船 prints with a full ér.
+# which the first-grade poem 小小的船 prints with a full ér. 了不得 keeps the full tone of its
+# last syllable, as the npm package pinyin's phrase dictionary (MIT) and school dictionaries
+# print it; CC-CEDICT has it light.
 REVIEWED = """
 告诉 gào su | 故事 gù shi | 队伍 duì wu | 朝霞 zhāo xiá | 长城 cháng chéng | 太阳 tài yáng
 大人 dà rén | 一个 yī gè | 地道 dì dào | 哄我 hǒng wǒ | 磨面 mò miàn | 羊圈 yáng juàn
 敕勒歌 chì lè gē
 花儿 huār | 猫儿 māor | 猴儿 hóur | 雏儿 chúr | 月儿 yuè ér
+了不得 liǎo bu dé
 """
 
 # Definitions that mark a reading as not the everyday one.
@@ -262,7 +265,9 @@ def lean(full, everyday, check_words):
     """The smallest table found that reads every check word as the full table does."""
     full_rule = ReadingRule(full, everyday)
     wanted = {word: full_rule.read(word) for word in check_words}
-    kept = {}
+    # The program reads a doubled pair AABB from its base word AB; the AABB words CC-CEDICT
+    # holds keep their own reading (马马虎虎 mǎ ma hū hū).
+    kept = {word: syllables for word, syllables in full.items() if is_doubled_pair(word)}
     for word, syllables in full.items():
         if " ".join(syllables) != ReadingRule({}, everyday).read(word):
             kept[word] = syllables
@@ -281,6 +286,11 @@ def lean(full, everyday, check_words):
                         break
                 else:
                     i += 1
+
+
+def is_doubled_pair(word):
+    """清清楚楚: four characters, the first two alike, the last two alike, the pairs different."""
+    return len(word) == 4 and word[0] == word[1] and word[2] == word[3] and word[0] != word[2]
 
 
 def encode(table):

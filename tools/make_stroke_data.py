@@ -10,6 +10,9 @@
   lists the stroke names of some 6,900 characters. Where both have the character with the same
   stroke count, cnchar-order's names are kept (where one of its letters stands for two names, the
   one the median agrees with); elsewhere the median's. Every disagreement is listed on stderr.
+- Stroke classes: tools/stroke_classes.py renames the strokes of components both sources name
+  wrongly wherever the component stands (马's 提, 阝's 横撇弯钩, 酉's 竖弯 …); the changes per
+  class are counted on stderr.
 - Reviewed corrections: data/stroke_corrections.txt (stroke order as indexes into the data's
   strokes, stroke names), applied last.
 - The 3,500 common characters (level 1 of 通用规范汉字表, positions 1 to 3500 of Unihan's kTGH in
@@ -38,6 +41,7 @@ import struct
 import sys
 
 from npm_package import npm_package
+from stroke_classes import CLASSES, settle
 from stroke_names import stroke_name
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -187,6 +191,9 @@ def main():
     with npm_package("cnchar-order", "3.2.6") as folder:
         orders, cnchar_names = read_cnchar((folder / "cnchar.order.min.js").read_text(encoding="utf-8"))
     records, report = {}, []
+    level1 = read_level1(UNIHAN_MAPPINGS)
+    level1_set = set(level1)
+    changed, changed_level1 = {}, {}
     with npm_package("hanzi-writer-data", "2.0.1") as folder:
         for path in sorted(folder.glob("*.json")):
             character = path.stem
@@ -196,6 +203,11 @@ def main():
             outlines = [parse_path(text) for text in data["strokes"]]
             medians = data["medians"]
             names = settle_names(character, medians, orders, cnchar_names, report)
+            names, changes = settle(character, names, medians)
+            for title, *_ in changes:
+                changed[title] = changed.get(title, 0) + 1
+                if character in level1_set:
+                    changed_level1[title] = changed_level1.get(title, 0) + 1
             # The strokes that form the radical (radStrokes), where the data says.
             radical = data.get("radStrokes") or []
             if character in corrections:
@@ -221,15 +233,16 @@ def main():
         body += encode_character(outlines, medians, [name_index.get(name, 255) for name in names], radical)
     (arguments.output_dir / "stroke_order.bin").write_bytes(header + index + body)
 
-    level1 = read_level1(UNIHAN_MAPPINGS)
     (arguments.output_dir / "level1_characters.txt").write_text("".join(level1) + "\n", encoding="utf-8")
-    level1_set = set(level1)
     flagged = sorted({line.split("\t")[0] for line in report if line[0] in level1_set})
     if arguments.report:
         arguments.report.write_text("\n".join(report) + "\n", encoding="utf-8")
     print(f"{len(records)} characters, {len(header) + len(index) + len(body)} bytes; "
           f"{len(report)} disagreements with cnchar-order, in {len(flagged)} of the 3,500 common characters",
           file=sys.stderr)
+    for title, _rule in CLASSES:
+        print(f"  {title}: {changed.get(title, 0)} strokes renamed, "
+              f"{changed_level1.get(title, 0)} of them in the 3,500 common characters", file=sys.stderr)
 
 
 if __name__ == "__main__":
