@@ -5,6 +5,7 @@
 #include "strokes/character_facts.h"
 #include "support/text/codec.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace hemo {
@@ -13,13 +14,14 @@ namespace {
 // Without quotes: page 2 drops every double quote before it lays the text out.
 const QString offline_mark = QStringLiteral("<font size=4 color=#808080>（离线）</font>");
 
-// Up to five words holding `character`, most common first, never the entry's own word.
+// Up to five words holding `character`, most common first, never the entry's own word. Each
+// word is kept on one line: the page breaks between words, never inside one ("双" / "脚").
 QString words_with(char32_t character, const QString &word)
 {
     QStringList shown;
     for (const QString &candidate : common_words(character)) {
         if (candidate != word && shown.size() < offline_words_per_character)
-            shown << candidate;
+            shown << QStringLiteral("<nobr>%1</nobr>").arg(candidate);
     }
     return shown.join(u' ');
 }
@@ -58,8 +60,13 @@ std::optional<std::string> offline_meaning(std::string_view word)
 {
     const QString text = codec::gbk_to_qstring(word).trimmed();
     QString characters;
-    for (const char32_t character : text.toUcs4())
+    QList<char32_t> seen;  // 娃娃 has one line for 娃
+    for (const char32_t character : text.toUcs4()) {
+        if (seen.contains(character))
+            continue;
+        seen << character;
         characters += character_line(character, text);
+    }
     if (characters.isEmpty())
         return std::nullopt;
     return codec::qstring_to_gbk(pinyin_line(text) + characters);

@@ -9,7 +9,12 @@
 #include "common/user_folders.h"
 #include "support/text/codec.h"
 
+#include <QFont>
+#include <QSet>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +29,9 @@ QStringList entry_lines(const char *word)
     const std::optional<std::string> entry = offline_meaning(gbk(word));
     if (!entry)
         return {};
-    QStringList lines = codec::gbk_to_qstring(*entry).split(QStringLiteral("<br>"));
+    QString text = codec::gbk_to_qstring(*entry);
+    text.remove(QStringLiteral("<nobr>")).remove(QStringLiteral("</nobr>"));
+    QStringList lines = text.split(QStringLiteral("<br>"));
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.pop_back();
     return lines;
@@ -49,6 +56,12 @@ TEST(OfflineEntry, GivesPinyinRadicalStrokesStructureAndCommonWords)
                   QStringLiteral("【色】部首 色 · 6 画 · 上下结构 · 组词 特色 红色 脸色 色彩 颜色")}},
         {"江", {QStringLiteral("【江】【拼音】【jiāng】") + mark,
                 QStringLiteral("【江】部首 氵 · 6 画 · 左右结构 · 组词 江湖 江山 江水 江面 江河")}},
+        // One line for each distinct character.
+        {"娃娃", {QStringLiteral("【娃娃】【拼音】【wá wa】") + mark,
+                  QStringLiteral("【娃】部首 女 · 9 画 · 左右结构 · 组词 娃儿 小娃 娃子 男娃 娃娃鱼")}},
+        // The data gives 刺 no structure: the field is left out, no empty one between dots.
+        {"刺", {QStringLiteral("【刺】【拼音】【cì】") + mark,
+                QStringLiteral("【刺】部首 刀 · 8 画 · 组词 刺激 讽刺 刺刀 刺客 马刺")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
@@ -57,6 +70,37 @@ TEST(OfflineEntry, GivesPinyinRadicalStrokesStructureAndCommonWords)
     // Nothing the shipped data knows: no entry, the caller keeps the pinyin line.
     EXPECT_FALSE(offline_meaning("abc"));
     EXPECT_FALSE(offline_meaning(""));
+}
+
+// Laid out narrower and narrower, the 组词 line breaks between its words, never inside one.
+TEST(OfflineEntry, CommonWordsBreakBetweenWords)
+{
+    const TemporaryUserFolders folders;
+    const QString html = codec::gbk_to_qstring(*offline_meaning(gbk("双脚")));
+    QTextDocument document;
+    QFont font;
+    font.setPixelSize(32);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+    const QString plain = document.toPlainText();
+    // Positions inside a word of a 组词 list: a line must not start there.
+    QSet<int> inside;
+    for (const char32_t character : {U'双', U'脚'})
+        for (const QString &word : common_words(character))
+            for (qsizetype at = plain.indexOf(QStringLiteral(" ") + word); at >= 0;
+                 at = plain.indexOf(QStringLiteral(" ") + word, at + 1))
+                for (int k = 2; k <= word.size(); ++k)
+                    inside.insert(int(at + k));
+    ASSERT_FALSE(inside.isEmpty());
+    for (int width = 600; width >= 200; width -= 7) {
+        document.setTextWidth(width);
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            QTextLayout *layout = block.layout();
+            for (int i = 1; i < layout->lineCount(); ++i)
+                EXPECT_FALSE(inside.contains(block.position() + layout->lineAt(i).textStart()))
+                    << "width " << width << ": " << plain.mid(block.position() + layout->lineAt(i).textStart(), 6).toStdString();
+        }
+    }
 }
 
 TEST(OfflineEntry, CommonWordsAreRankedAndHoldTheirCharacter)

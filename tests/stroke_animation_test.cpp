@@ -19,6 +19,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -120,6 +124,30 @@ int ink_count(const QImage &image, QColor colour = {})
 }
 
 // A stroke grows with its progress, and a half-drawn stroke's ink lies within the whole one's.
+// However narrow the tab, the names wrap between names, never inside one ("横" / "折钩").
+TEST(StrokeAnimation, StrokeNamesWrapBetweenNames)
+{
+    const QStringList names = strokes_of(U'鹅').names;
+    ASSERT_GT(names.size(), 8);
+    QTextDocument document;
+    QFont font;
+    font.setPixelSize(15);
+    document.setDefaultFont(font);
+    document.setHtml(stroke_names_html(names, 3));
+    const QString plain = document.toPlainText();
+    EXPECT_EQ(plain, names.join(u' '));
+    QSet<int> inside;  // positions inside a name
+    for (qsizetype at = 0, i = 0; i < names.size(); at += names[i].size() + 1, ++i)
+        for (qsizetype k = 1; k < names[i].size(); ++k)
+            inside.insert(int(at + k));
+    for (int width = 300; width >= 40; width -= 3) {
+        document.setTextWidth(width);
+        QTextLayout *layout = document.begin().layout();
+        for (int line = 1; line < layout->lineCount(); ++line)
+            EXPECT_FALSE(inside.contains(layout->lineAt(line).textStart())) << "width " << width;
+    }
+}
+
 TEST(StrokeAnimation, FrameRevealsTheStrokeAlongItsMedian)
 {
     const CharacterStrokes fire = strokes_of(U'火');

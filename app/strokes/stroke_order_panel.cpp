@@ -212,13 +212,22 @@ void StrokeOrderPanel::show_state()
         current == 0 ? QString()
                      : QStringLiteral("第 %1 画：%2").arg(current).arg(strokes->names.value(current - 1)));
     QStringList names;
-    for (int i = 0; i < strokes->count(); ++i) {
-        const QString name = strokes->names.value(i).toHtmlEscaped();
-        names << (i + 1 == current ? QStringLiteral("<b style=\"color:#c81e1e\">%1</b>").arg(name)
-                  : i < current    ? name
-                                   : QStringLiteral("<span style=\"color:#999999\">%1</span>").arg(name));
+    for (int i = 0; i < strokes->count(); ++i)
+        names << strokes->names.value(i);
+    names_->setText(stroke_names_html(names, current));
+}
+
+QString stroke_names_html(const QStringList &names, int current)
+{
+    QStringList shown;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = names[i].toHtmlEscaped();
+        // Each name stays whole on its line ("横折钩", never "横" / "折钩"); lines break at the spaces.
+        shown << (i + 1 == current ? QStringLiteral("<nobr><b style=\"color:#c81e1e\">%1</b></nobr>").arg(name)
+                  : i < current    ? QStringLiteral("<nobr>%1</nobr>").arg(name)
+                                   : QStringLiteral("<nobr><span style=\"color:#999999\">%1</span></nobr>").arg(name));
     }
-    names_->setText(names.join(QStringLiteral(" ")));
+    return shown.join(QStringLiteral(" "));
 }
 
 bool StrokeOrderPanel::eventFilter(QObject *watched, QEvent *event)
