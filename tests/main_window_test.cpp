@@ -250,9 +250,10 @@ TEST_F(MainWindowTest, TabReachesEveryControl)
                                    qobject_cast<QAbstractItemView *>(control) || qobject_cast<QLineEdit *>(control) ||
                                    qobject_cast<QAbstractSpinBox *>(control) || qobject_cast<QAbstractSlider *>(control) ||
                                    qobject_cast<QPlainTextEdit *>(control);
-            // Parts of another control (a spin box's or a combo box's line, a list's scroll bars)
-            // take the focus through it.
-            const bool part = qobject_cast<QAbstractSpinBox *>(control->parentWidget()) ||
+            // Parts of another control (a spin box's or a combo box's line, a list's header and
+            // scroll bars) take the focus through it.
+            const bool part = qobject_cast<QAbstractItemView *>(control->parentWidget()) ||
+                              qobject_cast<QAbstractSpinBox *>(control->parentWidget()) ||
                               qobject_cast<QComboBox *>(control->parentWidget()) ||
                               qobject_cast<QScrollBar *>(control) || qobject_cast<QTabBar *>(control->parentWidget());
             if (!clickable || part || !control->isVisible() || !control->isEnabled())

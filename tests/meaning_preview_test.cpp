@@ -140,6 +140,7 @@ TEST_F(MeaningPreview, PageTwoIsFilledInRowOrderAndFailuresAreCounted)
 TEST_F(MeaningPreview, PageTwoShowsOfflineEntriesAtOnceAndOutputTakesThem)
 {
     dictionary_.delay_all(30s);
+    options_.deadline_ms = 60'000;  // the lookups go on while the test looks
     const auto window = open(25);
     ASSERT_TRUE(wait_until([&] { return has_ink(page2_picture(*window), QRect(80, 80, 600, 120)); }))
         << "offline entries on page 2";

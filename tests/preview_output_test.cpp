@@ -145,7 +145,9 @@ TEST_F(PreviewOutput, ExportWritesTheNamedPdfBesideTheProgram)
     open("春天,夏天,秋天", true);
     export_with(QStringLiteral("导出PDF"));
     const QString path = QDir(run_directory_.path()).filePath(QStringLiteral("pdf/春天夏天.pdf"));
-    EXPECT_EQ(messages_, QStringList{QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path)});
+    // No dictionary here: page 2 holds offline entries, and the message says how many.
+    EXPECT_EQ(messages_, QStringList{QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path) +
+                                     QStringLiteral("\n第 2 页有 3 条离线释义")});
     EXPECT_EQ(test::read_pdf_facts(path).pages, 2);
     EXPECT_TRUE(preview_->status_line()->currentMessage().isEmpty()) << "the progress is gone";
 
@@ -253,7 +255,8 @@ TEST_F(PreviewOutput, PrintAndExportTakeEverySheet)
     const test::PdfFacts exported = test::read_pdf_facts(path);
     EXPECT_EQ(exported.pages, 6);
     EXPECT_EQ(exported.images.size(), 6);
-    EXPECT_TRUE(messages_.contains(QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path)))
+    EXPECT_TRUE(messages_.contains(QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path) +
+                                   QStringLiteral("\n第 2 页有 45 条离线释义")))
         << messages_.join(u'\n').toStdString();
 }
 

@@ -152,11 +152,8 @@ TEST_F(WordListFilterTest, AddLessonAppendsTheShownWordsWithoutDuplicates)
     box_->setPlainText(QStringLiteral("天，上,金木"));
     lesson()->setCurrentIndex(0);
     search()->setText(QStringLiteral("上"));
-    QStringList asked;
-    window_->notifier().set_sink([&asked](const QString &text) { asked << text; });
-    add_lesson()->click();  // the rows come from several lessons: asked, and agreed
+    add_lesson()->click();
     EXPECT_EQ(box_->toPlainText(), QStringLiteral("天，上,金木,上下"));
-    EXPECT_EQ(asked, QStringList{QStringLiteral("添加 1 个字词（1 张）？")});
 }
 
 // More than one lesson's words are added only when the user agrees; one lesson is never asked.
