@@ -14,14 +14,25 @@ namespace {
 // Without quotes: page 2 drops every double quote before it lays the text out.
 const QString offline_mark = QStringLiteral("<font size=4 color=#808080>（离线）</font>");
 
-// Up to five words holding `character`, most common first, never the entry's own word. Each
-// word is kept on one line: the page breaks between words, never inside one ("双" / "脚").
+// The word with a word joiner (U+2060, as an HTML reference: the text is GBK) between its
+// characters: a line may break between Chinese characters anywhere, but never at a joiner, so
+// the page breaks between words, never inside one ("拳" / "脚").
+QString unbreakable(const QString &word)
+{
+    QStringList characters;
+    for (const char32_t character : word.toUcs4())
+        characters << QString::fromUcs4(&character, 1);
+    return characters.join(QStringLiteral("&#8288;"));
+}
+
+// Up to five words holding `character`, most common first, never the entry's own word, each
+// kept whole on its line.
 QString words_with(char32_t character, const QString &word)
 {
     QStringList shown;
     for (const QString &candidate : common_words(character)) {
         if (candidate != word && shown.size() < offline_words_per_character)
-            shown << QStringLiteral("<nobr>%1</nobr>").arg(candidate);
+            shown << unbreakable(candidate);
     }
     return shown.join(u' ');
 }

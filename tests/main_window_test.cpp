@@ -434,6 +434,10 @@ TEST(Notifier, MessageBoxHasTheFixedCaptionOneOkButtonAndNoIcon)
         EXPECT_EQ(box->windowModality(), expected);
         EXPECT_EQ(box->parentWidget(), nullptr);
     }
+    // However short the text, the box leaves room for its caption in the title bar.
+    std::unique_ptr<QMessageBox> short_box(make_message_box(QStringLiteral("无打印文本！"), Modality::task));
+    short_box->show();
+    EXPECT_GE(short_box->width(), message_box_least_width);
 }
 
 TEST(StartUp, SettingsFileIsReadOrRefusedAsAWhole)

@@ -2,6 +2,8 @@
 // and the one-line summary of a page's lookups.
 
 #include "meaning/common_words.h"
+#include "meaning/meaning_lookups.h"
+#include "meaning/meaning_page.h"
 #include "meaning/lookup_summary.h"
 #include "meaning/offline_entry.h"
 
@@ -30,7 +32,7 @@ QStringList entry_lines(const char *word)
     if (!entry)
         return {};
     QString text = codec::gbk_to_qstring(*entry);
-    text.remove(QStringLiteral("<nobr>")).remove(QStringLiteral("</nobr>"));
+    text.remove(QStringLiteral("&#8288;"));  // the word joiners inside 组词 words
     QStringList lines = text.split(QStringLiteral("<br>"));
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.pop_back();
@@ -72,34 +74,44 @@ TEST(OfflineEntry, GivesPinyinRadicalStrokesStructureAndCommonWords)
     EXPECT_FALSE(offline_meaning(""));
 }
 
-// Laid out narrower and narrower, the 组词 line breaks between its words, never inside one.
+// Laid out as page 2 lays it out, at every text size the page takes, the 组词 lines break
+// between words, never inside one ("拳" / "脚").
 TEST(OfflineEntry, CommonWordsBreakBetweenWords)
 {
     const TemporaryUserFolders folders;
-    const QString html = codec::gbk_to_qstring(*offline_meaning(gbk("双脚")));
-    QTextDocument document;
-    QFont font;
-    font.setPixelSize(32);
-    document.setDefaultFont(font);
-    document.setHtml(html);
-    const QString plain = document.toPlainText();
-    // Positions inside a word of a 组词 list: a line must not start there.
-    QSet<int> inside;
-    for (const char32_t character : {U'双', U'脚'})
-        for (const QString &word : common_words(character))
-            for (qsizetype at = plain.indexOf(QStringLiteral(" ") + word); at >= 0;
-                 at = plain.indexOf(QStringLiteral(" ") + word, at + 1))
-                for (int k = 2; k <= word.size(); ++k)
-                    inside.insert(int(at + k));
-    ASSERT_FALSE(inside.isEmpty());
-    for (int width = 600; width >= 200; width -= 7) {
-        document.setTextWidth(width);
+    std::string entries;
+    QSet<QString> words;
+    const char *shown[] = {"双脚", "树叶", "花朵", "冬天", "秋天", "月亮", "河水", "白云", "草地", "田野"};
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        entries += meaning_entry(i + 1, *offline_meaning(gbk(shown[i])));
+        for (const char32_t character : QString::fromUtf8(shown[i]).toUcs4())
+            for (const QString &word : common_words(character))
+                words.insert(word);
+    }
+    for (const int pixels : {20, 32, 44, 56}) {
+        QTextDocument document;
+        QFont font;
+        font.setPixelSize(pixels / 2);
+        document.setDefaultFont(font);
+        lay_out_meaning_text(document, entries);
+        document.setDefaultFont(font);  // the size to try, as the page does
+        const QString plain = document.toPlainText().remove(QChar(0x2060));
+        int breaks = 0;
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             QTextLayout *layout = block.layout();
-            for (int i = 1; i < layout->lineCount(); ++i)
-                EXPECT_FALSE(inside.contains(block.position() + layout->lineAt(i).textStart()))
-                    << "width " << width << ": " << plain.mid(block.position() + layout->lineAt(i).textStart(), 6).toStdString();
+            const QString text = block.text();
+            for (int i = 1; i < layout->lineCount(); ++i, ++breaks) {
+                const int at = layout->lineAt(i).textStart();
+                // The text around the break, joiners left out: no word of 组词 spans it.
+                const QString before = text.left(at).remove(QChar(0x2060)).right(3);
+                const QString after = text.mid(at).remove(QChar(0x2060)).left(3);
+                for (const QString &word : words)
+                    for (int k = 1; k < word.size(); ++k)
+                        EXPECT_FALSE(before.endsWith(word.left(k)) && after.startsWith(word.mid(k)))
+                            << pixels << " px: " << word.toStdString() << " cut after " << k;
+            }
         }
+        EXPECT_GT(breaks, 0) << pixels << " px: lines long enough to break";
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -134,18 +135,19 @@ TEST(StrokeAnimation, StrokeNamesWrapBetweenNames)
     font.setPixelSize(15);
     document.setDefaultFont(font);
     document.setHtml(stroke_names_html(names, 3));
-    const QString plain = document.toPlainText();
-    EXPECT_EQ(plain, names.join(u' '));
-    QSet<int> inside;  // positions inside a name
-    for (qsizetype at = 0, i = 0; i < names.size(); at += names[i].size() + 1, ++i)
-        for (qsizetype k = 1; k < names[i].size(); ++k)
-            inside.insert(int(at + k));
-    for (int width = 300; width >= 40; width -= 3) {
+    const QString text = document.begin().text();
+    EXPECT_EQ(QString(text).remove(QChar(0x2060)), names.join(u' '));
+    int breaks = 0;
+    // Down to a line that still holds the longest name (横折弯钩, four characters of 15 px).
+    for (int width = 300; width >= 72; width -= 3) {
         document.setTextWidth(width);
+        document.documentLayout()->documentSize();  // lays the text out at this width
         QTextLayout *layout = document.begin().layout();
-        for (int line = 1; line < layout->lineCount(); ++line)
-            EXPECT_FALSE(inside.contains(layout->lineAt(line).textStart())) << "width " << width;
+        for (int line = 1; line < layout->lineCount(); ++line, ++breaks)
+            EXPECT_TRUE(text.left(layout->lineAt(line).textStart()).endsWith(u' '))
+                << "width " << width << ": " << text.mid(layout->lineAt(line).textStart(), 4).toStdString();
     }
+    EXPECT_GT(breaks, 0);
 }
 
 TEST(StrokeAnimation, FrameRevealsTheStrokeAlongItsMedian)

@@ -221,11 +221,15 @@ QString stroke_names_html(const QStringList &names, int current)
 {
     QStringList shown;
     for (int i = 0; i < names.size(); ++i) {
-        const QString name = names[i].toHtmlEscaped();
-        // Each name stays whole on its line ("横折钩", never "横" / "折钩"); lines break at the spaces.
-        shown << (i + 1 == current ? QStringLiteral("<nobr><b style=\"color:#c81e1e\">%1</b></nobr>").arg(name)
-                  : i < current    ? QStringLiteral("<nobr>%1</nobr>").arg(name)
-                                   : QStringLiteral("<nobr><span style=\"color:#999999\">%1</span></nobr>").arg(name));
+        // Each name stays whole on its line ("横折钩", never "横" / "折钩"): a word joiner
+        // (U+2060) between its characters forbids a break there; lines break at the spaces.
+        QStringList characters;
+        for (const char32_t character : names[i].toUcs4())
+            characters << QString::fromUcs4(&character, 1).toHtmlEscaped();
+        const QString name = characters.join(QChar(0x2060));
+        shown << (i + 1 == current ? QStringLiteral("<b style=\"color:#c81e1e\">%1</b>").arg(name)
+                  : i < current    ? name
+                                   : QStringLiteral("<span style=\"color:#999999\">%1</span>").arg(name));
     }
     return shown.join(QStringLiteral(" "));
 }
