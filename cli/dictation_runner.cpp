@@ -1,8 +1,8 @@
 #include "cli/dictation_runner.h"
 
 #include "cli/sheets_words.h"
-#include "cli/wav_file.h"
 #include "dictation/dictation_plan.h"
+#include "dictation/dictation_wav_file.h"
 
 #include <QDir>
 

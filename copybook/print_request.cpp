@@ -65,7 +65,7 @@ std::string fallback_export_name()
 
 bool contains_print_hint(std::string_view text)
 {
-    static const std::string hint = codec::utf8_to_gbk("最大打印数量");
+    static const std::string hint = codec::utf8_to_gbk("每张打印20行字词");
     return contains_text(text, hint);
 }
 

@@ -21,8 +21,8 @@ struct PrintRequest {
     bool lookup_meanings = true;           // second page with the words' meanings
 };
 
-// The edit box's opening text; it is real content, recognised by its phrase "最大打印数量".
-inline QString print_hint() { return QStringLiteral("最大打印数量20行字词,字词之间用逗号隔开"); }
+// The edit box's opening text; it is real content, recognised by its phrase "每张打印20行字词".
+inline QString print_hint() { return QStringLiteral("每张打印20行字词，更多字词自动分张，字词之间用逗号隔开"); }
 
 // Whether the text still holds the edit box's opening hint, which means nothing was entered.
 bool contains_print_hint(std::string_view text);

@@ -25,7 +25,7 @@ bool hand_on_silence(const PcmSink &sink, int sample_rate, int milliseconds, qin
 }  // namespace
 
 DictationStream stream_dictation(const std::vector<std::string> &words, const DictationOptions &options,
-                                 const PcmSink &sink)
+                                 const PcmSink &sink, const WordStarting &word_starting)
 {
     DictationStream result;
     // The plan reads each word several times in a row: only the word being read is kept.
@@ -39,6 +39,8 @@ DictationStream stream_dictation(const std::vector<std::string> &words, const Di
             continue;
         }
         if (step.word != kept_word) {
+            if (word_starting && !word_starting(step.word))
+                return result;
             LocalSpeech speech = speak_locally(words[size_t(step.word)], options.speed_choice);
             if (!speech.error.isEmpty()) {
                 result.error = speech.error;

@@ -28,10 +28,13 @@ struct DictationStream {
     QString error;       // why the voice failed; empty on success or when the sink stopped it
 };
 
+// Told before word `word` (from 0) is first read; returns false to stop the rendering.
+using WordStarting = std::function<bool(int word)>;
+
 // Hands the audio to `sink` as it is made, holding at most one word's reading and a few
 // seconds of silence, so memory stays flat however long the dictation. `words` are GBK texts.
 DictationStream stream_dictation(const std::vector<std::string> &words, const DictationOptions &options,
-                                 const PcmSink &sink);
+                                 const PcmSink &sink, const WordStarting &word_starting = {});
 
 // The whole dictation in memory, for short ones.
 DictationAudio render_dictation(const std::vector<std::string> &words, const DictationOptions &options);

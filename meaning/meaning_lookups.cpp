@@ -9,7 +9,8 @@ namespace hemo {
 
 std::vector<MeaningAnswer> look_up_concurrently(const std::vector<std::string> &words, const WordLookup &lookup,
                                                 const std::atomic<bool> *stop, const LookupProgress &progress,
-                                                int at_once, std::chrono::milliseconds deadline)
+                                                int at_once, std::chrono::milliseconds deadline,
+                                                const AnswerReady &ready)
 {
     std::vector<MeaningAnswer> answers(words.size());
     std::vector<bool> answered(words.size(), false);
@@ -29,6 +30,8 @@ std::vector<MeaningAnswer> look_up_concurrently(const std::vector<std::string> &
                 return;  // too late: the word counts as not answered in time
             answers[i] = std::move(answer);
             answered[i] = true;
+            if (ready)
+                ready(i, answers[i]);
             ++done;
             if (progress)
                 progress(done, int(words.size()));

@@ -17,6 +17,9 @@ namespace hemo {
 using WordLookup = std::function<MeaningAnswer(std::string_view word, const std::atomic<bool> *cancel)>;
 // Called after each finished lookup with how many of how many are done; calls never overlap.
 using LookupProgress = std::function<void(int done, int total)>;
+// Called with a word's index and its answer as soon as that is known, on whichever thread knows
+// it; calls never overlap.
+using AnswerReady = std::function<void(size_t index, const MeaningAnswer &answer)>;
 
 // A whole page's words at once: with a slow service the page waits for one answer, not two.
 inline constexpr int meaning_lookups_at_once = 20;
@@ -26,12 +29,13 @@ inline constexpr size_t meaning_words_per_side = 10;
 // words' order. Once `stop` is raised or `deadline` (when positive) has passed, no new lookup
 // starts and those running are cancelled; the words without an answer then are not found, with
 // the failure timed_out (the deadline) or cancelled (the stop) and no text. The call returns
-// when every thread it started has ended.
+// when every thread it started has ended. `ready` gets each answer that came in time.
 std::vector<MeaningAnswer> look_up_concurrently(const std::vector<std::string> &words, const WordLookup &lookup,
                                                 const std::atomic<bool> *stop = nullptr,
                                                 const LookupProgress &progress = {},
                                                 int at_once = meaning_lookups_at_once,
-                                                std::chrono::milliseconds deadline = {});
+                                                std::chrono::milliseconds deadline = {},
+                                                const AnswerReady &ready = {});
 
 struct MeaningTexts {
     std::string meanings_left;   // GBK "【i】meaning" entries of rows 1 to 10

@@ -77,7 +77,8 @@ MeaningOptions meaning_options_from(const Settings &settings)
 
 std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &words, const MeaningOptions &options,
                                             const WordLookup &lookup, std::int64_t now,
-                                            const std::atomic<bool> *stop, const LookupProgress &progress)
+                                            const std::atomic<bool> *stop, const LookupProgress &progress,
+                                            const AnswerReady &ready)
 {
     std::unique_ptr<MeaningCache> cache;
     if (!options.cache_path.isEmpty() && options.cache_days > 0)
@@ -85,22 +86,30 @@ std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &word
     const Plan plan = plan_lookups(words, cache.get(), options, now);
 
     std::vector<MeaningAnswer> answers(words.size());
-    for (size_t i = 0; i < words.size(); ++i)
+    for (size_t i = 0; i < words.size(); ++i) {
         answers[i] = without_service(words[i], plan.cached[i], {LookupFailure::not_asked});
-    const int ready = int(words.size() - plan.to_ask.size());
-    if (progress && ready > 0)
-        progress(ready, int(words.size()));
+        if (ready)
+            ready(i, answers[i]);
+    }
+    const int known = int(words.size() - plan.to_ask.size());
+    if (progress && known > 0)
+        progress(known, int(words.size()));
 
     std::vector<std::string> asked;
     for (size_t i : plan.to_ask)
         asked.push_back(words[i]);
     const auto progress_of_all = [&](int done, int) {
         if (progress)
-            progress(ready + done, int(words.size()));
+            progress(known + done, int(words.size()));
     };
     const auto deadline = std::chrono::milliseconds(options.deadline_ms);
+    // Only a real answer replaces what the word already shows.
+    const auto answered = [&](size_t k, const MeaningAnswer &answer) {
+        if (ready && answer.found)
+            ready(plan.to_ask[k], answer);
+    };
     const std::vector<MeaningAnswer> fetched =
-        look_up_concurrently(asked, lookup, stop, progress_of_all, options.at_once, deadline);
+        look_up_concurrently(asked, lookup, stop, progress_of_all, options.at_once, deadline, answered);
     for (size_t k = 0; k < fetched.size(); ++k) {
         const size_t i = plan.to_ask[k];
         if (!fetched[k].found) {
@@ -116,17 +125,19 @@ std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &word
 }
 
 std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &words, const MeaningOptions &options,
-                                            const std::atomic<bool> *stop, const LookupProgress &progress)
+                                            const std::atomic<bool> *stop, const LookupProgress &progress,
+                                            const AnswerReady &ready)
 {
     const std::int64_t now = QDateTime::currentSecsSinceEpoch();
-    return look_up_meanings(words, options, service_lookup(options.service), now, stop, progress);
+    return look_up_meanings(words, options, service_lookup(options.service), now, stop, progress, ready);
 }
 
 std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &words,
                                                std::vector<MeaningAnswer> answers,
                                                const MeaningOptions &options,
                                                const WordLookup &lookup, std::int64_t now,
-                                               const std::atomic<bool> *stop, const LookupProgress &progress)
+                                               const std::atomic<bool> *stop, const LookupProgress &progress,
+                                               const AnswerReady &ready)
 {
     std::vector<size_t> failed;
     std::vector<std::string> again;
@@ -136,7 +147,11 @@ std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &
             again.push_back(words[i]);
         }
     }
-    const std::vector<MeaningAnswer> fresh = look_up_meanings(again, options, lookup, now, stop, progress);
+    const auto ready_again = [&](size_t k, const MeaningAnswer &answer) {
+        if (ready)
+            ready(failed[k], answer);
+    };
+    const std::vector<MeaningAnswer> fresh = look_up_meanings(again, options, lookup, now, stop, progress, ready_again);
     for (size_t k = 0; k < fresh.size(); ++k)
         answers[failed[k]] = fresh[k];
     return answers;
@@ -145,10 +160,11 @@ std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &
 std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &words,
                                                std::vector<MeaningAnswer> answers,
                                                const MeaningOptions &options,
-                                               const std::atomic<bool> *stop, const LookupProgress &progress)
+                                               const std::atomic<bool> *stop, const LookupProgress &progress,
+                                               const AnswerReady &ready)
 {
     return retry_failed_lookups(words, std::move(answers), options, service_lookup(options.service),
-                                QDateTime::currentSecsSinceEpoch(), stop, progress);
+                                QDateTime::currentSecsSinceEpoch(), stop, progress, ready);
 }
 
 }  // namespace hemo

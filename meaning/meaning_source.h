@@ -34,27 +34,33 @@ MeaningOptions meaning_options_from(const Settings &settings);
 // is stored; failures are not. A word with no answer (offline, with no service configured, or
 // when asking failed or passed the deadline) gets its offline entry, which says why. Runs on
 // the calling thread (the cache is opened here) plus the lookup threads.
+// `ready` gets every word's answer as it stands before the service is asked (the cached text or
+// the offline entry, at once), then each answer of the service as it arrives, so a page can be
+// shown whole from the start and mended word by word.
 std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &words, const MeaningOptions &options,
                                             const std::atomic<bool> *stop = nullptr,
-                                            const LookupProgress &progress = {});
+                                            const LookupProgress &progress = {}, const AnswerReady &ready = {});
 
 // The same with `now` (seconds since the epoch) and the network lookup given, for tests.
 std::vector<MeaningAnswer> look_up_meanings(const std::vector<std::string> &words, const MeaningOptions &options,
                                             const WordLookup &lookup, std::int64_t now,
-                                            const std::atomic<bool> *stop, const LookupProgress &progress);
+                                            const std::atomic<bool> *stop, const LookupProgress &progress,
+                                            const AnswerReady &ready = {});
 
 // `answers` (of `words`, from look_up_meanings) with the words whose lookup failed in a way
-// that asking again may mend looked up once more; only those are asked for.
+// that asking again may mend looked up once more; only those are asked for. `ready` gets the
+// answers of the words asked again, with their indexes in `words`.
 std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &words,
                                                std::vector<MeaningAnswer> answers,
                                                const MeaningOptions &options,
                                                const std::atomic<bool> *stop = nullptr,
-                                               const LookupProgress &progress = {});
+                                               const LookupProgress &progress = {}, const AnswerReady &ready = {});
 // The same with the lookup and `now` given, for tests.
 std::vector<MeaningAnswer> retry_failed_lookups(const std::vector<std::string> &words,
                                                std::vector<MeaningAnswer> answers,
                                                const MeaningOptions &options,
                                                const WordLookup &lookup, std::int64_t now,
-                                               const std::atomic<bool> *stop, const LookupProgress &progress);
+                                               const std::atomic<bool> *stop, const LookupProgress &progress,
+                                               const AnswerReady &ready = {});
 
 }  // namespace hemo

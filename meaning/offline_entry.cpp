@@ -5,6 +5,7 @@
 #include "strokes/character_facts.h"
 #include "support/text/codec.h"
 
+#include <QList>
 #include <QStringList>
 
 namespace hemo {
@@ -13,13 +14,25 @@ namespace {
 // Without quotes: page 2 drops every double quote before it lays the text out.
 const QString offline_mark = QStringLiteral("<font size=4 color=#808080>（离线）</font>");
 
-// Up to five words holding `character`, most common first, never the entry's own word.
+// The word with a word joiner (U+2060, as an HTML reference: the text is GBK) between its
+// characters: a line may break between Chinese characters anywhere, but never at a joiner, so
+// the page breaks between words, never inside one ("拳" / "脚").
+QString unbreakable(const QString &word)
+{
+    QStringList characters;
+    for (const char32_t character : word.toUcs4())
+        characters << QString::fromUcs4(&character, 1);
+    return characters.join(QStringLiteral("&#8288;"));
+}
+
+// Up to five words holding `character`, most common first, never the entry's own word, each
+// kept whole on its line.
 QString words_with(char32_t character, const QString &word)
 {
     QStringList shown;
     for (const QString &candidate : common_words(character)) {
         if (candidate != word && shown.size() < offline_words_per_character)
-            shown << candidate;
+            shown << unbreakable(candidate);
     }
     return shown.join(u' ');
 }
@@ -58,8 +71,13 @@ std::optional<std::string> offline_meaning(std::string_view word)
 {
     const QString text = codec::gbk_to_qstring(word).trimmed();
     QString characters;
-    for (const char32_t character : text.toUcs4())
+    QList<char32_t> seen;  // 娃娃 has one line for 娃
+    for (const char32_t character : text.toUcs4()) {
+        if (seen.contains(character))
+            continue;
+        seen << character;
         characters += character_line(character, text);
+    }
     if (characters.isEmpty())
         return std::nullopt;
     return codec::qstring_to_gbk(pinyin_line(text) + characters);

@@ -2,7 +2,7 @@
 // The entry page 2 shows for a word the dictionary did not answer, composed from data the
 // program ships, in the layout of a dictionary entry: the word's pinyin line (marked "（离线）"
 // in small grey text, so a parent knows it is not the dictionary's), then one line per
-// character with its radical, stroke count, structure and up to five common words holding it.
+// distinct character with its radical, stroke count, structure and up to five common words holding it.
 //
 // 近义词 and 反义词 are not given: no licensed source of them ships with the program.
 

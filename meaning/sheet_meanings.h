@@ -10,8 +10,9 @@
 
 namespace hemo {
 
-// The options for one run over `word_count` words: the deadline is a page's, so it grows with
-// the rounds of lookups made at once (one sheet's words after another).
+// The options for one run of hemo-sheets over `word_count` words: the deadline is a sheet's, so
+// it grows with the rounds of lookups made at once (one sheet's words after another). The
+// preview waits `deadline_ms` for all its words together instead.
 MeaningOptions options_for_word_count(const MeaningOptions &options, size_t word_count);
 
 // Every sheet's words, in order, as one list.

@@ -46,6 +46,20 @@ QString pdf_file_path(const QString &folder, const std::string &export_name)
     return folder + QLatin1Char('/') + codec::gbk_to_qstring(export_name) + QStringLiteral(".pdf");
 }
 
+QString unused_file_path(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink())
+        return path;
+    const QString base = file.dir().filePath(file.completeBaseName());
+    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    for (int number = 2;; ++number) {
+        const QFileInfo candidate(QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(suffix));
+        if (!candidate.exists() && !candidate.isSymLink())
+            return candidate.filePath();
+    }
+}
+
 std::vector<QByteArray> pages_to_jpeg(const std::vector<QImage> &pages)
 {
     std::vector<std::future<QByteArray>> encodings;

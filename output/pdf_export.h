@@ -26,6 +26,9 @@ QByteArray picture_bytes_to_jpeg(QByteArray picture_bytes);
 QString pdf_export_path(const QString &run_directory, const std::string &export_name);
 // <folder>/<export_name>.pdf, for any export folder (see config/folders.h).
 QString pdf_file_path(const QString &folder, const std::string &export_name);
+// `path` when nothing is there yet, else the first free "<name> (2).pdf", "<name> (3).pdf", …
+// beside it, as file managers name a second copy: an earlier export is never overwritten.
+QString unused_file_path(const QString &path);
 
 // Encodes the pages (side by side on the available cores), creates the file's folder when it
 // is missing and writes the PDF. The result says what failed and where.

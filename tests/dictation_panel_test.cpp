@@ -4,12 +4,15 @@
 #include "app/dictation/dictation_panel.h"
 #include "app/main_window/main_window.h"
 #include "dictation/local_voice.h"
+#include "dictation/parent_speaker.h"
+#include "dictation/dictation_wav_file.h"
 #include "dictation/pcm_audio.h"
 #include "support/text/codec.h"
 #include "wordlist/word_list_loader.h"
 
 #include "common/http_test_server.h"
 #include "common/scoped_environment.h"
+#include "common/wav_reading.h"
 #include "common/wait_until.h"
 
 #include <QAction>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -38,7 +42,7 @@ using namespace hemo::test;
 namespace {
 
 const QString small_list = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/crlf_trailing.txt");
-const QString hint = QStringLiteral("最大打印数量20行字词,字词之间用逗号隔开");
+const QString hint = QStringLiteral("每张打印20行字词，更多字词自动分张，字词之间用逗号隔开");
 
 std::string mp3_fixture()
 {
@@ -182,8 +186,8 @@ TEST_F(DictationWindowTest, WithoutAnAudioOutputDictationStopsAtOnceAndOffersThe
         const QStringList lines = messages_[0].split(u'\n');
         ASSERT_EQ(lines.size(), 2) << messages_[0].toStdString();
         EXPECT_EQ(lines[0], QStringLiteral("无法播放声音：没有可用的音频输出设备"));
-        EXPECT_TRUE(lines[1].contains(QStringLiteral("hemo-sheets")) &&
-                    lines[1].contains(QStringLiteral("--dictation-audio")))
+        // The way on from here is in the tab itself.
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("保存为音频")) && lines[1].contains(QStringLiteral("家长朗读")))
             << lines[1].toStdString();
         EXPECT_EQ(status(), lines[0]);
         EXPECT_TRUE(progress().isEmpty());
@@ -256,4 +260,111 @@ TEST_F(DictationWindowTest, ClosingTheWindowDuringDictationEndsIt)
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(messages_.isEmpty());
+}
+
+// 家长朗读: the word the parent reads shows large (the list stays hidden), paced as the voice
+// would be; at the end the answer key takes the tab, as after the voice's dictation.
+TEST_F(DictationWindowTest, ParentReadingShowsEachWordLargeAndEndsWithTheKey)
+{
+    open();
+    child<QTabWidget>(u"高级选择夹1")->setCurrentIndex(1);
+    edit()->setPlainText(QStringLiteral("春天,夏天"));
+    child<QSpinBox>(u"数值框_朗读遍数")->setValue(1);
+    child<QSpinBox>(u"数值框_停顿秒数")->setValue(0);
+    auto *word = child<QLabel>(u"标签_家长朗读字词");
+    EXPECT_FALSE(word->isVisible());
+    button(u"按钮_家长朗读")->click();
+    EXPECT_TRUE(panel()->busy());
+    EXPECT_EQ(progress(), QStringLiteral("1 / 2"));
+    EXPECT_TRUE(word->isVisible());
+    EXPECT_EQ(word->text(), QStringLiteral("春天"));
+    EXPECT_FALSE(words()->isVisible());
+    EXPECT_FALSE(button(u"按钮_逐词听写")->isEnabled());
+
+    // The pause holds the parent's reading too.
+    button(u"按钮_暂停听写")->click();
+    QElapsedTimer held;
+    held.start();
+    wait_until([&] { return held.elapsed() > parent_reading_ms(2) + 500; });
+    EXPECT_EQ(word->text(), QStringLiteral("春天"));
+    button(u"按钮_暂停听写")->click();
+
+    ASSERT_TRUE(wait_until([&] { return word->text() == QStringLiteral("夏天"); }));
+    EXPECT_EQ(progress(), QStringLiteral("2 / 2"));
+    ASSERT_TRUE(wait_until([this] { return !panel()->busy(); }));
+    EXPECT_FALSE(word->isVisible());
+    EXPECT_TRUE(child<QWidget>(u"面板_答案")->isVisible()) << "the key, to check the words";
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
+// A parent needs no voice: with none, 家长朗读 still works where the voice's buttons cannot.
+TEST(DictationPanelWithoutVoice, ParentReadingNeedsNoVoice)
+{
+    QPlainTextEdit edit;
+    Notifier notifier;
+    DictationPanel panel(nullptr, &edit, notifier);
+    edit.setPlainText(QStringLiteral("春天"));
+    const auto button = [&panel](const char *name) { return panel.findChild<QPushButton *>(QString::fromUtf8(name)); };
+    EXPECT_FALSE(button("按钮_逐词听写")->isEnabled());
+    EXPECT_TRUE(button("按钮_家长朗读")->isEnabled());
+    panel.start_parent_reading();
+    EXPECT_TRUE(panel.busy());
+    panel.stop();
+    EXPECT_FALSE(panel.busy());
+}
+
+// 保存为音频… writes the same WAV file as hemo-sheets --dictation-audio, of the tab's words and
+// settings, and can be cancelled, leaving no file.
+TEST_F(DictationWindowTest, SaveAudioWritesTheDictationAsTheCommandLineDoes)
+{
+    if (!local_voice_available())
+        GTEST_SKIP() << "no local voice";
+    open();
+    const QTemporaryDir folder;
+    QString chosen = folder.filePath(QStringLiteral("听写"));
+    panel()->set_save_dialog([&chosen](QWidget *, const QString &suggested) {
+        EXPECT_TRUE(suggested.endsWith(QStringLiteral("听写.wav"))) << suggested.toStdString();
+        return chosen;
+    });
+    edit()->setPlainText(QStringLiteral("春天,夏天"));
+    child<QSpinBox>(u"数值框_朗读遍数")->setValue(3);
+    child<QSpinBox>(u"数值框_停顿秒数")->setValue(2);
+    button(u"按钮_保存为音频")->click();
+    EXPECT_TRUE(panel()->saving_audio());
+    EXPECT_EQ(button(u"按钮_保存为音频")->text(), QStringLiteral("取消保存"));
+    ASSERT_TRUE(wait_until([this] { return !panel()->saving_audio(); }));
+    const QString saved = chosen + QStringLiteral(".wav");
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].startsWith(QStringLiteral("已保存为音频"))) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].endsWith(QDir::toNativeSeparators(saved))) << messages_[0].toStdString();
+
+    DictationOptions options;
+    options.repeat = 3;
+    options.pause_ms = 2000;
+    options.speed_choice = 1;
+    const QString expected = folder.filePath(QStringLiteral("expected.wav"));
+    ASSERT_TRUE(write_dictation_wav(expected, {codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("夏天")}, options).error.isEmpty());
+    // The same file as the command line's: its form, rate and length (eSpeak's readings may
+    // differ by a sample or two from one run of the voice to the next).
+    const WavContent written = read_wav_file(saved), command_line = read_wav_file(expected);
+    EXPECT_EQ(written.form, command_line.form);
+    EXPECT_EQ(written.sample_rate, command_line.sample_rate);
+    EXPECT_EQ(written.data_size, written.samples.size() * 2) << "sizes written back";
+    EXPECT_NEAR(written.seconds(), command_line.seconds(), 0.01);
+    EXPECT_GT(written.seconds(), 3 * 2 * 0.3 + 2.0) << "three readings of each word and the pause";
+
+    // Cancelled at once: no file, and it says so.
+    QStringList many;
+    for (int i = 0; i < 60; ++i)
+        many << QStringLiteral("春天%1").arg(i);
+    edit()->setPlainText(many.join(u','));
+    chosen = folder.filePath(QStringLiteral("cancelled.wav"));
+    messages_.clear();
+    button(u"按钮_保存为音频")->click();
+    button(u"按钮_保存为音频")->click();
+    ASSERT_TRUE(wait_until([this] { return !panel()->saving_audio(); }));
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_EQ(status(), QStringLiteral("已取消保存音频"));
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2) << "no temporary file left";
 }

@@ -9,6 +9,18 @@
 #include "config/settings.h"
 
 #include <QAbstractItemModel>
+#include <QToolButton>
+#include <QTest>
+#include <QSet>
+#include <QScrollBar>
+#include <QLineEdit>
+#include <QKeySequence>
+#include <QComboBox>
+#include <QApplication>
+#include <QAbstractSpinBox>
+#include <QAbstractSlider>
+#include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -41,7 +53,7 @@ using namespace hemo;
 
 namespace {
 
-const QString hint = QStringLiteral("最大打印数量20行字词,字词之间用逗号隔开");
+const QString hint = QStringLiteral("每张打印20行字词，更多字词自动分张，字词之间用逗号隔开");
 const QString small_list = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/crlf_trailing.txt");  // 天, 地, 金木水火土
 
 using hemo::test::wait_until;
@@ -179,7 +191,7 @@ TEST_F(MainWindowTest, ListEditBoxAndOptionsStartAsDesigned)
     EXPECT_FALSE(child<QPushButton>(u"按钮_打印预览")->isVisible());
 }
 
-TEST_F(MainWindowTest, ToolbarShowsPreviewAndDictationWithoutTooltips)
+TEST_F(MainWindowTest, ToolbarShowsPreviewAndDictationWithTheirKeys)
 {
     EXPECT_EQ(toolbar()->iconSize(), QSize(48, 48));
     EXPECT_EQ(toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
@@ -192,10 +204,67 @@ TEST_F(MainWindowTest, ToolbarShowsPreviewAndDictationWithoutTooltips)
     EXPECT_TRUE(preview->isVisible());
     EXPECT_FALSE(actions[0]->icon().isNull());
     EXPECT_TRUE(toolbar()->widgetForAction(actions[1])->isVisible());  // the local voice is at hand
+    // The keys, and the tooltips that name them.
+    EXPECT_EQ(actions[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(actions[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EXPECT_EQ(preview->toolTip(), QStringLiteral("打印预览 (Ctrl+P)"));
+    EXPECT_EQ(toolbar()->widgetForAction(actions[1])->toolTip(), QStringLiteral("听写字词 (Ctrl+D)"));
+}
 
-    QHelpEvent help(QEvent::ToolTip, preview->rect().center(), preview->mapToGlobal(preview->rect().center()));
-    QCoreApplication::sendEvent(preview, &help);
-    EXPECT_TRUE(QToolTip::text().isEmpty());
+// The keyboard alone opens the preview, from whichever control has the focus.
+TEST_F(MainWindowTest, CtrlPOpensThePreview)
+{
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    edit()->setPlainText(QStringLiteral("春天,夏天"));
+    for (QWidget *focused : std::initializer_list<QWidget *>{edit(), list()}) {
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_P, Qt::ControlModifier);
+        ASSERT_NE(window_->preview_window(), nullptr) << focused->objectName().toStdString();
+        window_->preview_window()->close();
+        ASSERT_TRUE(wait_until([this] { return window_->preview_window() == nullptr; }));
+    }
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+// Tab walks through every control of each tab page, the toolbar's buttons and the edit box
+// included (a tab typed there moves on instead of going into the text), and comes back round.
+TEST_F(MainWindowTest, TabReachesEveryControl)
+{
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    auto *tabs = child<QTabWidget>(u"高级选择夹1");
+    for (int page = 0; page < tabs->count(); ++page) {
+        SCOPED_TRACE(tabs->tabText(page).toStdString());
+        tabs->setCurrentIndex(page);
+        tabs->tabBar()->setFocus();
+        QSet<QWidget *> reached;
+        for (int press = 0; press < 80; ++press) {
+            QWidget *focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            reached.insert(focused);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        EXPECT_EQ(edit()->toPlainText(), hint) << "no tab typed into the box";
+        for (QWidget *control : tabs->currentWidget()->findChildren<QWidget *>()) {
+            const bool clickable = qobject_cast<QAbstractButton *>(control) || qobject_cast<QComboBox *>(control) ||
+                                   qobject_cast<QAbstractItemView *>(control) || qobject_cast<QLineEdit *>(control) ||
+                                   qobject_cast<QAbstractSpinBox *>(control) || qobject_cast<QAbstractSlider *>(control) ||
+                                   qobject_cast<QPlainTextEdit *>(control);
+            // Parts of another control (a spin box's or a combo box's line, a list's header and
+            // scroll bars) take the focus through it.
+            const bool part = qobject_cast<QAbstractItemView *>(control->parentWidget()) ||
+                              qobject_cast<QAbstractSpinBox *>(control->parentWidget()) ||
+                              qobject_cast<QComboBox *>(control->parentWidget()) ||
+                              qobject_cast<QScrollBar *>(control) || qobject_cast<QTabBar *>(control->parentWidget());
+            if (!clickable || part || !control->isVisible() || !control->isEnabled())
+                continue;
+            QString name = control->objectName();
+            if (auto *button = qobject_cast<QToolButton *>(control); button && button->defaultAction())
+                name = button->defaultAction()->text();
+            EXPECT_TRUE(reached.contains(control)) << name.toStdString() << " (" << control->metaObject()->className() << ")";
+        }
+    }
 }
 
 TEST_F(MainWindowTest, DictationButtonShowsWithAVoiceUnlessTurnedOff)
@@ -366,6 +435,10 @@ TEST(Notifier, MessageBoxHasTheFixedCaptionOneOkButtonAndNoIcon)
         EXPECT_EQ(box->windowModality(), expected);
         EXPECT_EQ(box->parentWidget(), nullptr);
     }
+    // However short the text, the box leaves room for its caption in the title bar.
+    std::unique_ptr<QMessageBox> short_box(make_message_box(QStringLiteral("无打印文本！"), Modality::task));
+    short_box->show();
+    EXPECT_GE(short_box->width(), message_box_least_width);
 }
 
 TEST(StartUp, SettingsFileIsReadOrRefusedAsAWhole)

@@ -556,3 +556,27 @@ TEST(MeaningFailures, RetryAsksOnlyTheFailedWordsAndAnAnswerReplacesTheOfflineEn
     cache_only.offline = true;
     EXPECT_EQ(look_up_meanings(words, cache_only)[1].text, second[1].text);
 }
+
+// Every word's answer as it stands is handed on before the service is asked (its offline entry
+// here), then each answer the service gives, as it comes; a failed lookup hands nothing more.
+TEST(MeaningFailures, AnswersAreHandedOnAsTheyStandThenAsTheyCome)
+{
+    const TemporaryUserFolders folders;
+    FakeDictionary dictionary;
+    dictionary.answer("绿色", {"500 Internal Server Error", "x", {}});
+    MeaningOptions options = uncached(dictionary.base_url());
+    const std::vector<std::string> words = {gbk("春天"), gbk("绿色")};
+    std::vector<std::pair<size_t, MeaningAnswer>> handed;
+    const std::vector<MeaningAnswer> answers = look_up_meanings(
+        words, options, nullptr, {}, [&handed](size_t index, const MeaningAnswer &answer) { handed.emplace_back(index, answer); });
+    ASSERT_EQ(handed.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(handed[i].first, i);
+        EXPECT_TRUE(handed[i].second.offline);
+        EXPECT_EQ(handed[i].second.text, *offline_meaning(words[i]));
+    }
+    EXPECT_EQ(handed[2].first, 0u);
+    EXPECT_TRUE(handed[2].second.found);
+    EXPECT_EQ(handed[2].second.text, answers[0].text);
+    EXPECT_TRUE(answers[1].offline) << "绿色 keeps its offline entry";
+}

@@ -12,6 +12,7 @@
 
 #include "common/fake_dictionary.h"
 #include "common/gbk.h"
+#include "common/pdf_tools.h"
 #include "common/user_folders.h"
 #include "common/wait_until.h"
 
@@ -133,29 +134,82 @@ TEST_F(MeaningPreview, PageTwoIsFilledInRowOrderAndFailuresAreCounted)
     EXPECT_TRUE(QFile::exists(folder_.filePath(QStringLiteral("printed.pdf"))));
 }
 
-TEST_F(MeaningPreview, PageOneDoesNotWaitAndPageTwoOutputDoes)
+// A dictionary that accepts and never answers: page 2 holds every word's offline entry at once,
+// on every sheet, while the progress goes on; printing and export take it as it stands and say
+// how many entries are offline.
+TEST_F(MeaningPreview, PageTwoShowsOfflineEntriesAtOnceAndOutputTakesThem)
 {
     dictionary_.delay_all(30s);
-    const auto window = open(20);
+    options_.deadline_ms = 60'000;  // the lookups go on while the test looks
+    const auto window = open(25);
+    ASSERT_TRUE(wait_until([&] { return has_ink(page2_picture(*window), QRect(80, 80, 600, 120)); }))
+        << "offline entries on page 2";
     EXPECT_TRUE(window->meanings_pending());
-    EXPECT_TRUE(render_page(window->findChild<PictureBox *>(QStringLiteral("图片框2"))->page(), 60) ==
-                render_page(paint_meaning_page_background, 60));
+    EXPECT_TRUE(has_ink(render_page(window->sheet_pages(1).back(), page_dpi), QRect(80, 80, 600, 120)))
+        << "and on the second sheet's";
     EXPECT_TRUE(progress(*window)->isVisible());
-    EXPECT_EQ(progress(*window)->text(), QStringLiteral("正在查询字词意思… 0/20"));
-    // The status line shows it too, where the user looks.
+    EXPECT_EQ(progress(*window)->text(), QStringLiteral("正在查询字词意思… 0/25"));
     const auto *bar = window->findChild<QProgressBar *>(QStringLiteral("进度条_查询字词意思"));
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isVisible());
-    EXPECT_EQ(bar->text(), QStringLiteral("正在查询字词意思 0/20"));
+    EXPECT_EQ(bar->text(), QStringLiteral("正在查询字词意思 0/25"));
 
-    for (const QString &caption : {QStringLiteral("打印第二页"), QStringLiteral("打印两页"), QStringLiteral("导出PDF")}) {
-        messages_.clear();
-        click(*window, caption);
-        EXPECT_EQ(messages_, QStringList{QStringLiteral("页面尚未生成完毕，请稍候再试。")}) << caption.toStdString();
+    const QString note = QStringLiteral("词典尚未全部应答：第 2 页按现有内容输出，其中 25 条为离线释义");
+    click(*window, QStringLiteral("打印第二页"));
+    EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+    EXPECT_EQ(window->status_line()->currentMessage(), note);
+    EXPECT_EQ(read_pdf_facts(folder_.filePath(QStringLiteral("printed.pdf"))).pages, 2) << "both sheets' page 2";
+
+    click(*window, QStringLiteral("导出PDF"));
+    ASSERT_TRUE(wait_until([&] { return !window->exporting(); }));
+    QCoreApplication::processEvents();  // the export's queued report
+    ASSERT_EQ(messages_.size(), 1);
+    const QStringList lines = messages_[0].split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << messages_[0].toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("导出成功！"));
+    EXPECT_EQ(lines[2], note);
+    EXPECT_EQ(read_pdf_facts(lines[1]).pages, 4);
+    EXPECT_TRUE(window->meanings_pending()) << "the lookups go on";
+}
+
+// The dictionary's answer takes its word's place on page 2 as soon as it comes; the other
+// words keep their offline entries meanwhile.
+TEST_F(MeaningPreview, EachAnswerReplacesItsOfflineEntryAsItComes)
+{
+    QImage all_offline;
+    {
+        QTcpServer probe;  // a loopback port where nothing listens once it is closed
+        probe.listen(QHostAddress::LocalHost);
+        options_.service.base_url = "http://127.0.0.1:" + std::to_string(probe.serverPort());
+        probe.close();
+        const auto offline = open(3);
+        ASSERT_TRUE(wait_until([&] { return !offline->meanings_pending(); }));
+        all_offline = page2_picture(*offline);
     }
-    messages_.clear();
-    click(*window, QStringLiteral("打印第一页"));
-    EXPECT_TRUE(messages_.isEmpty());
+    options_.service.base_url = dictionary_.base_url();
+    for (const QString &word : {QStringLiteral("字2"), QStringLiteral("字3")})
+        dictionary_.answer(codec::gbk_to_utf8(codec::qstring_to_gbk(word)), {"200 OK", data_block_page("zì", {"d"}), 30s});
+    const auto window = open(3);
+    ASSERT_TRUE(wait_until([&] { return progress(*window)->text() == QStringLiteral("正在查询字词意思… 1/3"); }));
+    ASSERT_TRUE(wait_until([&] { return !(page2_picture(*window) == all_offline); })) << "字1's answer shows";
+    EXPECT_TRUE(window->meanings_pending());
+    EXPECT_TRUE(has_ink(page2_picture(*window), QRect(80, 80 + 2 * 3 * meaning_smallest_font_pixels, 600, 400)))
+        << "字2 and 字3 keep their offline entries";
+}
+
+// meaning_timeout is the wait for all the words, however many lookups that takes: one lookup at
+// a time, the second word's answer, due after the wait, is not waited for.
+TEST_F(MeaningPreview, TheTimeoutIsTheWaitForAllTheWords)
+{
+    options_.at_once = 1;
+    options_.deadline_ms = 3000;
+    dictionary_.answer(codec::gbk_to_utf8(codec::qstring_to_gbk(QStringLiteral("字2"))),
+                       {"200 OK", data_block_page("zì", {"d"}), 6s});
+    const auto window = open(3);
+    ASSERT_TRUE(wait_until([&] { return !window->meanings_pending(); }));
+    EXPECT_EQ(window->meaning_status()->summary(),
+              QStringLiteral("2 个字词未查到释义：词典服务无应答（超时），已列出离线释义"));
+    EXPECT_EQ(dictionary_.requests().size(), 2u) << "字3 was never asked";
 }
 
 // Every sheet's page 2 gets the meanings of its own words.

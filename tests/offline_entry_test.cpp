@@ -2,6 +2,8 @@
 // and the one-line summary of a page's lookups.
 
 #include "meaning/common_words.h"
+#include "meaning/meaning_lookups.h"
+#include "meaning/meaning_page.h"
 #include "meaning/lookup_summary.h"
 #include "meaning/offline_entry.h"
 
@@ -9,7 +11,12 @@
 #include "common/user_folders.h"
 #include "support/text/codec.h"
 
+#include <QFont>
+#include <QSet>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +31,9 @@ QStringList entry_lines(const char *word)
     const std::optional<std::string> entry = offline_meaning(gbk(word));
     if (!entry)
         return {};
-    QStringList lines = codec::gbk_to_qstring(*entry).split(QStringLiteral("<br>"));
+    QString text = codec::gbk_to_qstring(*entry);
+    text.remove(QStringLiteral("&#8288;"));  // the word joiners inside 组词 words
+    QStringList lines = text.split(QStringLiteral("<br>"));
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.pop_back();
     return lines;
@@ -49,6 +58,12 @@ TEST(OfflineEntry, GivesPinyinRadicalStrokesStructureAndCommonWords)
                   QStringLiteral("【色】部首 色 · 6 画 · 上下结构 · 组词 特色 红色 脸色 色彩 颜色")}},
         {"江", {QStringLiteral("【江】【拼音】【jiāng】") + mark,
                 QStringLiteral("【江】部首 氵 · 6 画 · 左右结构 · 组词 江湖 江山 江水 江面 江河")}},
+        // One line for each distinct character.
+        {"娃娃", {QStringLiteral("【娃娃】【拼音】【wá wa】") + mark,
+                  QStringLiteral("【娃】部首 女 · 9 画 · 左右结构 · 组词 娃儿 小娃 娃子 男娃 娃娃鱼")}},
+        // The data gives 刺 no structure: the field is left out, no empty one between dots.
+        {"刺", {QStringLiteral("【刺】【拼音】【cì】") + mark,
+                QStringLiteral("【刺】部首 刀 · 8 画 · 组词 刺激 讽刺 刺刀 刺客 马刺")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
@@ -57,6 +72,47 @@ TEST(OfflineEntry, GivesPinyinRadicalStrokesStructureAndCommonWords)
     // Nothing the shipped data knows: no entry, the caller keeps the pinyin line.
     EXPECT_FALSE(offline_meaning("abc"));
     EXPECT_FALSE(offline_meaning(""));
+}
+
+// Laid out as page 2 lays it out, at every text size the page takes, the 组词 lines break
+// between words, never inside one ("拳" / "脚").
+TEST(OfflineEntry, CommonWordsBreakBetweenWords)
+{
+    const TemporaryUserFolders folders;
+    std::string entries;
+    QSet<QString> words;
+    const char *shown[] = {"双脚", "树叶", "花朵", "冬天", "秋天", "月亮", "河水", "白云", "草地", "田野"};
+    for (size_t i = 0; i < std::size(shown); ++i) {
+        entries += meaning_entry(i + 1, *offline_meaning(gbk(shown[i])));
+        for (const char32_t character : QString::fromUtf8(shown[i]).toUcs4())
+            for (const QString &word : common_words(character))
+                words.insert(word);
+    }
+    for (const int pixels : {20, 32, 44, 56}) {
+        QTextDocument document;
+        QFont font;
+        font.setPixelSize(pixels / 2);
+        document.setDefaultFont(font);
+        lay_out_meaning_text(document, entries);
+        document.setDefaultFont(font);  // the size to try, as the page does
+        const QString plain = document.toPlainText().remove(QChar(0x2060));
+        int breaks = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            QTextLayout *layout = block.layout();
+            const QString text = block.text();
+            for (int i = 1; i < layout->lineCount(); ++i, ++breaks) {
+                const int at = layout->lineAt(i).textStart();
+                // The text around the break, joiners left out: no word of 组词 spans it.
+                const QString before = text.left(at).remove(QChar(0x2060)).right(3);
+                const QString after = text.mid(at).remove(QChar(0x2060)).left(3);
+                for (const QString &word : words)
+                    for (int k = 1; k < word.size(); ++k)
+                        EXPECT_FALSE(before.endsWith(word.left(k)) && after.startsWith(word.mid(k)))
+                            << pixels << " px: " << word.toStdString() << " cut after " << k;
+            }
+        }
+        EXPECT_GT(breaks, 0) << pixels << " px: lines long enough to break";
+    }
 }
 
 TEST(OfflineEntry, CommonWordsAreRankedAndHoldTheirCharacter)

@@ -145,15 +145,23 @@ TEST_F(PreviewOutput, ExportWritesTheNamedPdfBesideTheProgram)
     open("春天,夏天,秋天", true);
     export_with(QStringLiteral("导出PDF"));
     const QString path = QDir(run_directory_.path()).filePath(QStringLiteral("pdf/春天夏天.pdf"));
-    EXPECT_EQ(messages_, QStringList{QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path)});
+    // No dictionary here: page 2 holds offline entries, and the message says how many.
+    EXPECT_EQ(messages_, QStringList{QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path) +
+                                     QStringLiteral("\n第 2 页有 3 条离线释义")});
     EXPECT_EQ(test::read_pdf_facts(path).pages, 2);
     EXPECT_TRUE(preview_->status_line()->currentMessage().isEmpty()) << "the progress is gone";
 
+    // The same words again: a second file beside the first, numbered as file managers do.
     open("春天,夏天,秋天", false);
     export_with(QStringLiteral("导出PDF"));
-    const test::PdfFacts single = test::read_pdf_facts(path);
+    const QString second = QDir(run_directory_.path()).filePath(QStringLiteral("pdf/春天夏天 (2).pdf"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(second));
+    EXPECT_EQ(test::read_pdf_facts(path).pages, 2) << "the first export is kept";
+    const test::PdfFacts single = test::read_pdf_facts(second);
     EXPECT_EQ(single.pages, 1);
     EXPECT_EQ(single.images, QStringList{QStringLiteral("3508x2480 jpeg")});
+    export_with(QStringLiteral("导出PDF"));
+    EXPECT_TRUE(QFile::exists(QDir(run_directory_.path()).filePath(QStringLiteral("pdf/春天夏天 (3).pdf"))));
 }
 
 TEST_F(PreviewOutput, AFailedExportSaysWhyAndNeverSucceeds)
@@ -192,6 +200,32 @@ TEST_F(PreviewOutput, TheExportMessageOpensTheFolder)
     EXPECT_EQ(opened.urls[0].toLocalFile(), QFileInfo(path).absolutePath());
 }
 
+// No program to open folders with (no xdg-open, no file manager): the click says so.
+TEST_F(PreviewOutput, OpeningTheFolderWithoutAFileManagerSaysSo)
+{
+    output_.set_folder_opener([](const QString &) { return false; });
+    notifier_.set_sink({});  // the real box
+    open("春天", false);
+    export_with(QStringLiteral("导出PDF"));
+    const auto visible_box = [](const QString &starts) -> QMessageBox * {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible() && box->text().startsWith(starts))
+                return box;
+        return nullptr;
+    };
+    QMessageBox *box = visible_box(QStringLiteral("导出成功！"));
+    ASSERT_NE(box, nullptr);
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == QStringLiteral("打开文件夹"))
+            button->click();
+    QMessageBox *told = visible_box(QStringLiteral("无法打开文件夹"));
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->windowTitle(), QStringLiteral("信息："));
+    EXPECT_TRUE(told->text().endsWith(QDir::toNativeSeparators(QDir(run_directory_.path()).filePath(QStringLiteral("pdf")))))
+        << told->text().toStdString();
+    delete told;
+}
+
 // Every sheet is printed and exported: 45 words make 3 sheets.
 TEST_F(PreviewOutput, PrintAndExportTakeEverySheet)
 {
@@ -221,7 +255,8 @@ TEST_F(PreviewOutput, PrintAndExportTakeEverySheet)
     const test::PdfFacts exported = test::read_pdf_facts(path);
     EXPECT_EQ(exported.pages, 6);
     EXPECT_EQ(exported.images.size(), 6);
-    EXPECT_TRUE(messages_.contains(QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path)))
+    EXPECT_TRUE(messages_.contains(QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(path) +
+                                   QStringLiteral("\n第 2 页有 45 条离线释义")))
         << messages_.join(u'\n').toStdString();
 }
 

@@ -337,6 +337,8 @@ TEST(PreviewWindow, FitToWindowShowsTheWholePageOrFillsTheWidth)
         EXPECT_EQ(box1->height(), box1->width() * 2480 / 3508);
         EXPECT_FALSE(horizontal->isVisible()) << "nothing to the side";
         EXPECT_TRUE(vertical->isVisible()) << "page 2 is below";
+        // In the middle of the room beside the bar, not at its left.
+        EXPECT_LE(std::abs(box1->x() - (vertical->x() - box1->geometry().right() - 1)), 1) << size.width();
 
         // 适合宽度, chosen from the button's menu.
         auto *fit = qobject_cast<QToolButton *>(

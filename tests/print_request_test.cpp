@@ -61,25 +61,25 @@ TEST(PrintRequest, SplitsAtBothCommasAndNamesTheExport)
 
 TEST(PrintRequest, RefusesBlankTextAndTheHint)
 {
-    for (const char *text : {"", "   ", "\xE3\x80\x80 \xE3\x80\x80", "最大打印数量20行字词,字词之间用逗号隔开",
-                             "春天,最大打印数量"}) {
+    for (const char *text : {"", "   ", "\xE3\x80\x80 \xE3\x80\x80", "每张打印20行字词，更多字词自动分张，字词之间用逗号隔开",
+                             "春天,每张打印20行字词"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(make_print_request(gbk(text)).has_value());
     }
-    EXPECT_TRUE(contains_print_hint(gbk("xx最大打印数量xx")));
-    EXPECT_FALSE(contains_print_hint(gbk("最大打印数")));
+    EXPECT_TRUE(contains_print_hint(gbk("xx每张打印20行字词xx")));
+    EXPECT_FALSE(contains_print_hint(gbk("每张打印20行")));
 }
 
 TEST(PrintRequest, WordsTypedNextToTheHintArePrintedWithoutIt)
 {
     const SplitCase cases[] = {
-        {"最大打印数量20行字词,字词之间用逗号隔开春天,夏天", "春天/夏天", "春天夏天"},
-        {"秋天,最大打印数量20行字词,字词之间用逗号隔开", "秋天", "秋天"},
-        {"最大打印数量20行字词,字词之间用逗号隔开 , 冬天", "/ 冬天", " 冬天"},
+        {"每张打印20行字词，更多字词自动分张，字词之间用逗号隔开春天,夏天", "春天/夏天", "春天夏天"},
+        {"秋天,每张打印20行字词，更多字词自动分张，字词之间用逗号隔开", "秋天", "秋天"},
+        {"每张打印20行字词，更多字词自动分张，字词之间用逗号隔开 , 冬天", "/ 冬天", " 冬天"},
     };
     for (const SplitCase &c : cases)
         expect_split(c);
-    EXPECT_FALSE(make_print_request(gbk("最大打印数量20行字词,字词之间用逗号隔开\u3000 ")).has_value());
+    EXPECT_FALSE(make_print_request(gbk("每张打印20行字词，更多字词自动分张，字词之间用逗号隔开\u3000 ")).has_value());
 }
 
 TEST(PrintRequest, ExportNameHoldsWholeWordsOnly)

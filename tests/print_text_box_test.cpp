@@ -27,7 +27,7 @@ using namespace hemo;
 
 namespace {
 
-const QString hint = QStringLiteral("最大打印数量20行字词,字词之间用逗号隔开");
+const QString hint = QStringLiteral("每张打印20行字词，更多字词自动分张，字词之间用逗号隔开");
 const QString small_list = QStringLiteral(HEMO_FIXTURES_DIR "/word_list/crlf_trailing.txt");  // 天, 地, 金木水火土
 
 void send_key(QWidget *target, int key, Qt::KeyboardModifiers modifiers, const QString &text = {})
@@ -154,7 +154,7 @@ TEST_F(PrintTextBoxTest, WordsBesideTheHintArePrintedAndTheHintAloneIsRefused)
     delete window_->preview_window();
 
     // An edited hint still means nothing was entered.
-    for (const QString &text : {hint, QStringLiteral("最大打印数量20行")}) {
+    for (const QString &text : {hint, QStringLiteral("每张打印20行字词，更多")}) {
         box_->setPlainText(text);
         print_preview();
         EXPECT_TRUE(box_->toPlainText().isEmpty());

@@ -19,6 +19,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -120,6 +125,31 @@ int ink_count(const QImage &image, QColor colour = {})
 }
 
 // A stroke grows with its progress, and a half-drawn stroke's ink lies within the whole one's.
+// However narrow the tab, the names wrap between names, never inside one ("横" / "折钩").
+TEST(StrokeAnimation, StrokeNamesWrapBetweenNames)
+{
+    const QStringList names = strokes_of(U'鹅').names;
+    ASSERT_GT(names.size(), 8);
+    QTextDocument document;
+    QFont font;
+    font.setPixelSize(15);
+    document.setDefaultFont(font);
+    document.setHtml(stroke_names_html(names, 3));
+    const QString text = document.begin().text();
+    EXPECT_EQ(QString(text).remove(QChar(0x2060)), names.join(u' '));
+    int breaks = 0;
+    // Down to a line that still holds the longest name (横折弯钩, four characters of 15 px).
+    for (int width = 300; width >= 72; width -= 3) {
+        document.setTextWidth(width);
+        document.documentLayout()->documentSize();  // lays the text out at this width
+        QTextLayout *layout = document.begin().layout();
+        for (int line = 1; line < layout->lineCount(); ++line, ++breaks)
+            EXPECT_TRUE(text.left(layout->lineAt(line).textStart()).endsWith(u' '))
+                << "width " << width << ": " << text.mid(layout->lineAt(line).textStart(), 4).toStdString();
+    }
+    EXPECT_GT(breaks, 0);
+}
+
 TEST(StrokeAnimation, FrameRevealsTheStrokeAlongItsMedian)
 {
     const CharacterStrokes fire = strokes_of(U'火');

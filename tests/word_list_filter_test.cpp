@@ -18,6 +18,8 @@
 
 #include "common/wait_until.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,7 +28,7 @@ using namespace hemo;
 
 namespace {
 
-const QString hint = QStringLiteral("最大打印数量20行字词,字词之间用逗号隔开");
+const QString hint = QStringLiteral("每张打印20行字词，更多字词自动分张，字词之间用逗号隔开");
 const QString lesson_words = QStringLiteral("一,二,三,上,四,五,下,金,木,水,火,土,上下,金木,水火,土地");  // 一年级 上册 识字2
 
 class WordListFilterTest : public ::testing::Test {
@@ -152,6 +154,33 @@ TEST_F(WordListFilterTest, AddLessonAppendsTheShownWordsWithoutDuplicates)
     search()->setText(QStringLiteral("上"));
     add_lesson()->click();
     EXPECT_EQ(box_->toPlainText(), QStringLiteral("天，上,金木,上下"));
+}
+
+// More than one lesson's words are added only when the user agrees; one lesson is never asked.
+TEST_F(WordListFilterTest, AddingMoreThanOneLessonAsksFirst)
+{
+    QStringList asked;
+    window_->notifier().set_sink([&asked](const QString &text) { asked << text; });
+    grade()->setCurrentText(QStringLiteral("一年级"));
+    semester()->setCurrentText(QStringLiteral("上册"));
+    const QStringList shown = shown_words().split(u',');
+    const auto rows = QSet<QString>(shown.begin(), shown.end()).size();  // each word once
+    ASSERT_GT(rows, 100);
+    const QString question = QStringLiteral("添加 %1 个字词（%2 张）？").arg(rows).arg((rows + 19) / 20);
+    window_->notifier().set_answer(false);
+    add_lesson()->click();
+    EXPECT_EQ(asked, QStringList{question});
+    EXPECT_EQ(box_->toPlainText(), hint) << "cancelled: nothing added";
+    window_->notifier().set_answer(true);
+    add_lesson()->click();
+    EXPECT_EQ(box_->toPlainText().count(u',') + 1, rows);
+
+    asked.clear();
+    box_->clear();
+    lesson()->setCurrentText(QStringLiteral("识字2"));
+    add_lesson()->click();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(box_->toPlainText(), lesson_words);
 }
 
 TEST_F(WordListFilterTest, EnterAddsTheSelectedRowsAsDoubleClicksWould)

@@ -1,6 +1,7 @@
 #include "app/common/notifier.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,6 +18,11 @@ QMessageBox *make_message_box(const QString &text, Modality modality)
     ok->setText(QStringLiteral("确定"));
     ok->setIcon(QIcon());
     box->setWindowModality(modality == Modality::task ? Qt::ApplicationModal : Qt::NonModal);
+    // A box as narrow as a short text ("无打印文本！") leaves the window manager no room for the
+    // caption, which then shows as "…": every box is at least this wide.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
+        grid->addItem(new QSpacerItem(message_box_least_width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 

@@ -17,6 +17,9 @@ enum class Modality {
     none,  // the windows stay usable, as when a background job reports
 };
 
+// Wide enough for the caption "信息：" beside a window manager's buttons.
+inline constexpr int message_box_least_width = 240;
+
 // Builds the box without showing it; it deletes itself when closed.
 QMessageBox *make_message_box(const QString &text, Modality modality);
 

@@ -4,8 +4,13 @@
 // between words. While a word-by-word dictation runs only the word's number shows, never the
 // word; the list comes back at the end for checking. One dictation runs at a time, whichever
 // control started it.
+//
+// Without speakers: 家长朗读 paces the same dictation for a parent who reads each word aloud
+// (the word shows large, for the parent), and 保存为音频… writes it as a WAV file with the local
+// voice, to play on a phone or the class speakers.
 
 #include "app/common/notifier.h"
+#include "app/dictation/audio_export_job.h"
 #include "config/settings.h"
 #include "dictation/dictation_session.h"
 #include "dictation/speech_engine.h"
@@ -13,6 +18,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +47,16 @@ public:
     void read_text(const std::string &text, int speed_choice);
     // Word by word over the edit box's words, with the panel's settings.
     void start_word_by_word();
+    // The same, read by a parent: each word shows large while its readings last.
+    void start_parent_reading();
+    // 保存为音频…: asks for a file, then writes the word-by-word dictation there as WAV; while
+    // that runs, the same button cancels it.
+    void save_audio();
+    bool saving_audio() const { return audio_job_.running(); }
+
+    // Asks where to save the WAV file, starting from `suggested`; empty means cancelled.
+    using SaveDialog = std::function<QString(QWidget *parent, const QString &suggested)>;
+    void set_save_dialog(SaveDialog dialog) { save_dialog_ = std::move(dialog); }
     void pause_or_continue();
     // Ends the running dictation at once, if any.
     void stop();
@@ -58,7 +74,9 @@ private:
     void refresh_words();
     std::vector<std::string> current_words() const;
     DictationOptions chosen_options() const;
-    void run(std::vector<std::string> words, const DictationOptions &options, bool word_by_word);
+    void run(DictationSession *session, bool word_by_word);
+    void show_word_started(int number, int count);
+    void audio_saved(const QString &path, const WavFileResult &result);
     void finished(const QString &error);
     void show_state();
     void show_running(const QString &text);
@@ -68,7 +86,12 @@ private:
     Notifier &notifier_;
     QPointer<DictationSession> session_;
     bool word_by_word_ = false;
+    bool parent_reading_ = false;
     bool stopped_ = false;
+    bool local_voice_ = false;  // 保存为音频… renders with it
+    std::vector<std::string> running_words_;  // of the dictation under way, GBK
+    SaveDialog save_dialog_;
+    AudioExportJob audio_job_;
     QString running_text_;
 
     QListWidget *words_ = nullptr;
@@ -77,6 +100,9 @@ private:
     QComboBox *speed_ = nullptr;
     QPushButton *read_all_ = nullptr;
     QPushButton *word_by_word_button_ = nullptr;
+    QPushButton *parent_button_ = nullptr;
+    QPushButton *save_audio_button_ = nullptr;
+    QLabel *parent_word_ = nullptr;  // the word the parent reads now, large
     QPushButton *pause_button_ = nullptr;
     QPushButton *stop_button_ = nullptr;
     QLabel *progress_ = nullptr;

@@ -16,7 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QEvent>
+#include <QKeySequence>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -45,17 +45,17 @@ QFont font_of_pixel_size(int pixels)
     return font;
 }
 
-// The toolbar buttons show their caption under the picture; a tooltip would only repeat it.
-class ToolTipBlocker : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        return event->type() == QEvent::ToolTip || QObject::eventFilter(watched, event);
-    }
-};
+// A toolbar action with its key, named in its tooltip ("打印预览 (Ctrl+P)"), and a button that
+// Tab reaches and Space presses, as every other control.
+QAction *add_keyed_action(QToolBar *toolbar, const QIcon &icon, const QString &caption, const QKeySequence &key)
+{
+    QAction *action = toolbar->addAction(icon, caption);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(caption, key.toString(QKeySequence::NativeText)));
+    toolbar->widgetForAction(action)->setFocusPolicy(Qt::StrongFocus);
+    return action;
+}
 
 }  // namespace
 
@@ -81,8 +81,9 @@ QTabWidget *MainWindow::make_tabs()
 
 void MainWindow::make_copybook_page(QWidget *page)
 {
-    word_list_ = make_word_list(page);
+    // In this order Tab goes through them top to bottom: the filter bar above the list.
     make_filter_bar(page);
+    word_list_ = make_word_list(page);
     print_text_ = make_print_text(page);
     make_options_group(page);
 }
@@ -131,6 +132,8 @@ PrintTextBox *MainWindow::make_print_text(QWidget *page)
     edit->setObjectName(QStringLiteral("编辑框_预打印文本"));
     tab_geometry_->place(edit, QRect(8, 328, 792, 96), moves_down_and_widens);
     edit->setFont(font_of_pixel_size(19));
+    // Tab moves on to the next control, as in every form; a tab is no separator of words.
+    edit->setTabChangesFocus(true);
     edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -176,18 +179,18 @@ QToolBar *MainWindow::make_toolbar(QWidget *group, bool show_dictation)
     toolbar->setFloatable(false);
     toolbar->setIconSize(QSize(48, 48));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QAction *preview = toolbar->addAction(print_preview_icon(), QStringLiteral("打印预览"));
+    QAction *preview = add_keyed_action(toolbar, print_preview_icon(), QStringLiteral("打印预览"),
+                                        QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(preview, &QAction::triggered, this, &MainWindow::start_print_preview);
-    QAction *dictation = toolbar->addAction(dictation_icon(), QStringLiteral("听写字词"));
+    QAction *dictation = add_keyed_action(toolbar, dictation_icon(), QStringLiteral("听写字词"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_D));
     connect(dictation, &QAction::triggered, this, &MainWindow::request_dictation);
     // Shown whenever there is a voice to speak with, unless the deployment turns it off.
     dictation->setVisible(show_dictation);
     dictation_action_ = dictation;
-    QAction *phones = toolbar->addAction(phones_icon(), QStringLiteral("在手机上用…"));
+    QAction *phones = add_keyed_action(toolbar, phones_icon(), QStringLiteral("在手机上用…"),
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     connect(phones, &QAction::triggered, this, &MainWindow::show_phone_server);
-    auto *blocker = new ToolTipBlocker(toolbar);
-    for (QAction *action : toolbar->actions())
-        toolbar->widgetForAction(action)->installEventFilter(blocker);
     return toolbar;
 }
 

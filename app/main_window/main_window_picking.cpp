@@ -3,6 +3,7 @@
 #include "app/main_window/main_window.h"
 #include "app/main_window/print_text_box.h"
 #include "app/main_window/word_list_filter.h"
+#include "copybook/copybook_page.h"
 #include "copybook/print_request.h"
 #include "support/text/codec.h"
 #include "support/text/gbk_text.h"
@@ -55,8 +56,15 @@ void MainWindow::add_lesson_words()
     for (const QString &word : filter_->words())
         if (present.insert(codec::qstring_to_gbk(word)).second)
             added << word;
-    if (!added.isEmpty())
-        print_text_->append_words(added);
+    if (added.isEmpty())
+        return;
+    // A grade or a search alone can hold hundreds of words: more than one lesson is confirmed.
+    if (filter_->lesson_count() <= 1)
+        return print_text_->append_words(added);
+    const auto per_sheet = qsizetype(copybook_word_limit);
+    const qsizetype sheets = (added.size() + per_sheet - 1) / per_sheet;
+    notifier_.ask(QStringLiteral("添加 %1 个字词（%2 张）？").arg(added.size()).arg(sheets), QStringLiteral("添加"),
+                  [this, added] { print_text_->append_words(added); });
 }
 
 }  // namespace hemo

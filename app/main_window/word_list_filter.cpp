@@ -1,5 +1,7 @@
 #include "app/main_window/word_list_filter.h"
 
+#include <QSet>
+
 namespace hemo {
 
 void WordListFilter::set_grade(const QString &grade)
@@ -41,6 +43,18 @@ QStringList WordListFilter::words() const
     for (int row = 0; row < rowCount(); ++row)
         words << index(row, word_column).data().toString();
     return words;
+}
+
+int WordListFilter::lesson_count() const
+{
+    QSet<QStringList> lessons;
+    for (int row = 0; row < rowCount(); ++row) {
+        QStringList lesson;
+        for (const int column : {edition_column, grade_column, semester_column, lesson_column})
+            lesson << index(row, column).data().toString();
+        lessons.insert(lesson);
+    }
+    return int(lessons.size());
 }
 
 QString WordListFilter::cell(int source_row, int column) const

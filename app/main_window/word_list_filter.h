@@ -12,6 +12,7 @@ class WordListFilter : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     // The word list's columns this filter reads.
+    static constexpr int edition_column = 0;
     static constexpr int grade_column = 1;
     static constexpr int semester_column = 2;
     static constexpr int lesson_column = 3;
@@ -30,6 +31,8 @@ public:
     bool is_narrowed() const;
     // The words of the rows that pass, in list order.
     QStringList words() const;
+    // How many lessons (edition, grade, semester and lesson) the rows that pass come from.
+    int lesson_count() const;
     // Whether source row `row` stands in the chosen grade and semester (the lesson and search aside).
     bool in_chosen_term(int source_row) const;
 

@@ -33,6 +33,11 @@ QString show_save_dialog(QWidget *parent, const QString &suggested)
                                         QStringLiteral("PDF 文件 (*.pdf)"));
 }
 
+bool open_folder_on_desktop(const QString &folder)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
 PageOutput::PageOutput(Notifier &notifier, QString pdf_folder, PrintDialog dialog)
     : notifier_(notifier), pdf_folder_(std::move(pdf_folder)), dialog_(std::move(dialog))
 {
@@ -52,7 +57,7 @@ QString PageOutput::print_pages(const std::vector<PagePainting> &pages, QWidget 
 
 QString PageOutput::export_path(const std::string &export_name) const
 {
-    return pdf_file_path(pdf_folder_, export_name);
+    return unused_file_path(pdf_file_path(pdf_folder_, export_name));
 }
 
 QString PageOutput::ask_save_path(const std::string &export_name, QWidget *parent)
@@ -68,7 +73,7 @@ QString PageOutput::ask_save_path(const std::string &export_name, QWidget *paren
     return path;
 }
 
-void PageOutput::report_export(const PdfWriteResult &result, const QString &path)
+void PageOutput::report_export(const PdfWriteResult &result, const QString &path, const QString &note)
 {
     if (!result.ok) {
         notifier_.notify(result.error);
@@ -77,13 +82,14 @@ void PageOutput::report_export(const PdfWriteResult &result, const QString &path
     // Where the file went, and the way there: an exported file the user cannot find is of no use.
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
-    notifier_.notify(QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(file.absoluteFilePath()),
-                     QStringLiteral("打开文件夹"), [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
-}
-
-void PageOutput::report_pages_not_ready()
-{
-    notifier_.notify(QStringLiteral("页面尚未生成完毕，请稍候再试。"));
+    const QString noted = note.isEmpty() ? QString() : QStringLiteral("\n") + note;
+    notifier_.notify(QStringLiteral("导出成功！\n") + QDir::toNativeSeparators(file.absoluteFilePath()) + noted,
+                     QStringLiteral("打开文件夹"), [this, folder] {
+                         // Without xdg-open or a file manager the click would do nothing at all.
+                         if (!folder_opener_(folder))
+                             notifier_.notify(QStringLiteral("无法打开文件夹：没有可打开文件夹的程序。\n文件在 ") +
+                                              QDir::toNativeSeparators(folder));
+                     });
 }
 
 }  // namespace hemo

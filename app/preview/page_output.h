@@ -25,6 +25,10 @@ bool show_system_print_dialog(QPrinter &printer, QWidget *parent);
 using SaveDialog = std::function<QString(QWidget *parent, const QString &suggested)>;
 QString show_save_dialog(QWidget *parent, const QString &suggested);
 
+// Opens `folder` in the desktop's file manager; false when nothing could open it.
+using FolderOpener = std::function<bool(const QString &folder)>;
+bool open_folder_on_desktop(const QString &folder);
+
 class PageOutput {
 public:
     // `pdf_folder` is where exported PDFs go (made when missing); `dialog` stands in for the print
@@ -36,25 +40,26 @@ public:
     // printing failed, which the notifier shows too.
     QString print_pages(const std::vector<PagePainting> &pages, QWidget *parent);
 
-    // Where the quick export writes: <pdf folder>/<export_name>.pdf.
+    // Where the quick export writes: <pdf folder>/<export_name>.pdf, or "<export_name> (2).pdf"
+    // and so on when that is taken.
     QString export_path(const std::string &export_name) const;
     // 另存为…: the save dialog, opened on the folder saved into last (the PDF folder the first
     // time) with <export_name>.pdf; the chosen folder is remembered. Empty when cancelled.
     QString ask_save_path(const std::string &export_name, QWidget *parent);
     void set_save_dialog(SaveDialog dialog) { save_dialog_ = std::move(dialog); }
+    void set_folder_opener(FolderOpener opener) { folder_opener_ = std::move(opener); }
 
     // Says how an export to `path` went: on success the full path and a button that opens the
-    // folder, else why it failed.
-    void report_export(const PdfWriteResult &result, const QString &path);
-
-    // Why nothing is output yet: the pages are still being composed.
-    void report_pages_not_ready();
+    // folder (saying so when no program can open it), and `note` on a line of its own; else why
+    // it failed.
+    void report_export(const PdfWriteResult &result, const QString &path, const QString &note = {});
 
 private:
     Notifier &notifier_;
     QString pdf_folder_;
     PrintDialog dialog_;
     SaveDialog save_dialog_ = show_save_dialog;
+    FolderOpener folder_opener_ = open_folder_on_desktop;
 };
 
 }  // namespace hemo

@@ -188,6 +188,11 @@ void PreviewWindow::place_picture_boxes()
 {
     shown_bases_.clear();
     QPoint next = picture_box_origin;
+    // The whole-page view stands in the middle of the room beside the vertical bar.
+    if (centred_) {
+        const int room = width() - (shown_boxes_.size() > 1 ? vertical_bar_->width() : 0);
+        next.setX(std::max(page_margin, (room - page_box_size_.width()) / 2));
+    }
     for (PictureBox *box : shown_boxes_) {
         shown_bases_.push_back(next);
         box->setGeometry(QRect(next, page_box_size_));
@@ -197,12 +202,14 @@ void PreviewWindow::place_picture_boxes()
         place_lookup_progress();
 }
 
-// Centred near the top of page 2, which shows below page 1 when the window opens.
+// Centred near the foot of page 2, which shows below page 1 when the window opens: the offline
+// entries shown meanwhile fill the page from the top.
 void PreviewWindow::place_lookup_progress()
 {
     lookup_progress_->adjustSize();
     const QSize size = lookup_progress_->size().boundedTo(picture_box2_->size());
-    const QPoint corner((picture_box2_->width() - size.width()) / 2, std::min(40, picture_box2_->height() - size.height()));
+    const QPoint corner((picture_box2_->width() - size.width()) / 2,
+                        std::max(0, picture_box2_->height() - size.height() - 40));
     lookup_progress_->setGeometry(QRect(corner, size));
 }
 
@@ -284,6 +291,7 @@ void PreviewWindow::drop_far_pictures()
 void PreviewWindow::zoom(bool enlarge)
 {
     const QSize size = page_box_size_;
+    centred_ = false;
     page_box_size_ = enlarge ? QSize(int(size.width() * zoom_factor), int(size.height() * zoom_factor))
                              : QSize(int(size.width() / zoom_factor), int(size.height() / zoom_factor));
     place_picture_boxes();
@@ -317,6 +325,7 @@ void PreviewWindow::fit_to_window()
             size = page_size_for_width(std::max(1, full_width - vertical_bar_->width()));
     }
     page_box_size_ = size;
+    centred_ = fit_mode_ == FitMode::whole_page;
     place_picture_boxes();
     update_scroll_ranges();
 }

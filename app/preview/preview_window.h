@@ -51,7 +51,7 @@ public:
     // The pages of sheet `sheet` as they are painted now: page 1 (every page of a 笔顺 sheet),
     // its answer key when the kind has one, then page 2 when meanings are asked for.
     std::vector<PagePainting> sheet_pages(size_t sheet) const;
-    // Whether page 2's lookups are still under way.
+    // Whether page 2's lookups are still under way (page 2 shows the answers so far meanwhile).
     bool meanings_pending() const { return meaning_composer_.running(); }
     // Whether a PDF export is being composed.
     bool exporting() const { return export_job_.running(); }
@@ -114,10 +114,15 @@ private:
     void drop_far_pictures();
 
     void start_meaning_lookups();
+    MeaningComposer::Callbacks meaning_callbacks(std::function<void(PreviewWindow &, int, int)> progress);
     void show_lookup_progress(int done, int total);
+    void take_answer(size_t index, MeaningAnswer answer);
+    void paint_meaning_answers();
     void show_meanings(std::vector<MeaningAnswer> answers);
+    // How many of page 2's entries are offline ones, for the output's message; empty when none.
+    QString offline_entries_note() const;
 
-    // Printing and PDF export of every sheet; refused while a page they take waits for meanings.
+    // Printing and PDF export of every sheet, page 2 as it stands while the dictionary is slow.
     std::vector<PagePainting> pages_to_print(int index) const;
     void print(int index);
     void export_pdf(bool choose_path);
@@ -142,10 +147,12 @@ private:
     std::vector<QPoint> shown_bases_;  // where they stand with both scroll bars at their minimum
     QSize page_box_size_;
     FitMode fit_mode_ = FitMode::whole_page;
+    bool centred_ = false;  // the pages stand in the middle: the whole-page fit, until a zoom
     QStatusBar *status_line_ = nullptr;
     QLabel *lookup_progress_ = nullptr;  // over page 2 while its meanings are looked up
     MeaningStatus *meaning_status_ = nullptr;
-    std::vector<MeaningAnswer> meaning_answers_;  // of every word, for a retry
+    std::vector<MeaningAnswer> meaning_answers_;  // of every word as they stand, for a retry
+    bool page2_refresh_pending_ = false;          // page 2 is painted anew once answers stop coming
     // Wheel movement not yet amounting to a whole notch (high-resolution wheels, touchpads).
     int wheel_remainder_ = 0;
 

@@ -318,13 +318,26 @@ void StrokeOrderPanel::show_state()
         current == 0 ? QString()
                      : QStringLiteral("第 %1 画：%2").arg(current).arg(strokes->names.value(current - 1)));
     QStringList names;
-    for (int i = 0; i < strokes->count(); ++i) {
-        const QString name = strokes->names.value(i).toHtmlEscaped();
-        names << (i + 1 == current ? QStringLiteral("<b style=\"color:#c81e1e\">%1</b>").arg(name)
+    for (int i = 0; i < strokes->count(); ++i)
+        names << strokes->names.value(i);
+    names_->setText(stroke_names_html(names, current));
+}
+
+QString stroke_names_html(const QStringList &names, int current)
+{
+    QStringList shown;
+    for (int i = 0; i < names.size(); ++i) {
+        // Each name stays whole on its line ("横折钩", never "横" / "折钩"): a word joiner
+        // (U+2060) between its characters forbids a break there; lines break at the spaces.
+        QStringList characters;
+        for (const char32_t character : names[i].toUcs4())
+            characters << QString::fromUcs4(&character, 1).toHtmlEscaped();
+        const QString name = characters.join(QChar(0x2060));
+        shown << (i + 1 == current ? QStringLiteral("<b style=\"color:#c81e1e\">%1</b>").arg(name)
                   : i < current    ? name
                                    : QStringLiteral("<span style=\"color:#999999\">%1</span>").arg(name));
     }
-    names_->setText(names.join(QStringLiteral(" ")));
+    return shown.join(QStringLiteral(" "));
 }
 
 bool StrokeOrderPanel::eventFilter(QObject *watched, QEvent *event)

@@ -23,6 +23,10 @@ class StrokeAnimationView;
 class WritingPad;
 class WritingPracticeSide;
 
+// The character's stroke names as the tab shows them: those drawn in black, stroke `current`
+// (from 1; 0 for none) in red and bold, those to come in grey; lines break between names only.
+QString stroke_names_html(const QStringList &names, int current);
+
 class StrokeOrderPanel : public QWidget {
     Q_OBJECT
 public:

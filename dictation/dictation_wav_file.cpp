@@ -1,4 +1,4 @@
-#include "cli/wav_file.h"
+#include "dictation/dictation_wav_file.h"
 
 #include "output/whole_file.h"
 
@@ -7,8 +7,11 @@
 namespace hemo {
 
 WavFileResult write_dictation_wav(const QString &path, const std::vector<std::string> &words,
-                                  const DictationOptions &options)
+                                  const DictationOptions &options, const WavProgress &progress,
+                                  const std::atomic<bool> *stop)
 {
+    const auto stopped = [stop] { return stop && stop->load(); };
+    const int total = int(words.size());
     WholeFile file(path, QStringLiteral("听写失败"));
     if (!file.open_for_writing())
         return {0, file.failure()};
@@ -22,8 +25,16 @@ WavFileResult write_dictation_wav(const QString &path, const std::vector<std::st
         }
         const QByteArray bytes = wav_sample_bytes(piece);
         data_bytes += quint64(bytes.size());
-        return file.write(bytes) == bytes.size();
+        return file.write(bytes) == bytes.size() && !stopped();
+    }, [&](int word) {
+        if (progress)
+            progress(word, total);
+        return !stopped();
     });
+    if (stopped()) {
+        file.fail(wav_cancelled_message);
+        return {0, wav_cancelled_message};
+    }
     if (!streamed.error.isEmpty()) {
         file.fail(QStringLiteral("听写失败：%1").arg(streamed.error));
         return {0, file.failure()};
@@ -32,6 +43,8 @@ WavFileResult write_dictation_wav(const QString &path, const std::vector<std::st
         file.rewrite_at(0, wav_stream_header(streamed.sample_rate, data_bytes));
     if (!file.commit())
         return {0, file.failure()};
+    if (progress)
+        progress(total, total);
     return {streamed.sample_rate > 0 ? double(streamed.samples) / streamed.sample_rate : 0.0, {}};
 }
 
