@@ -13,8 +13,9 @@ namespace hemo {
 namespace {
 
 // Characters this tall (in pixels) read best; smaller pictures are enlarged towards it.
-constexpr int smallest_side_for_reading = 1600;
-constexpr int largest_scale = 3;
+// Debian's chi_sim model reads screenshot text (24 to 32 px) best at twice its size.
+constexpr int reading_scale = 2;
+constexpr int largest_side_scaled = 6000;
 
 QString too_large_message(qint64 pixels)
 {
@@ -43,16 +44,19 @@ std::vector<SymbolChoice> choices_of(const tesseract::ResultIterator &it)
     const std::unique_ptr<char[]> best(it.GetUTF8Text(tesseract::RIL_SYMBOL));
     if (best)
         choices.push_back({QString::fromUtf8(best.get()), it.Confidence(tesseract::RIL_SYMBOL) / 100.0});
+    // The LSTM choices' confidences come as percentages with Debian's chi_sim model, whatever
+    // the header says of 0 to 1.
     tesseract::ChoiceIterator choice(it);
     do {
         const char *text = choice.GetUTF8Text();
         if (!text)
             continue;
         const QString alternative = QString::fromUtf8(text);
+        const double probability = std::clamp(double(choice.Confidence()) / 100.0, 0.0, 1.0);
         if (!choices.empty() && alternative == choices.front().text)
-            choices.front().probability = std::max(choices.front().probability, double(choice.Confidence()));
-        else if (!alternative.trimmed().isEmpty())
-            choices.push_back({alternative, double(choice.Confidence())});
+            continue;
+        if (!alternative.trimmed().isEmpty())
+            choices.push_back({alternative, probability});
     } while (choice.Next());
     return choices;
 }
@@ -73,8 +77,11 @@ std::vector<ReadSymbol> symbols_of(tesseract::TessBaseAPI &api)
         if (symbol.choices.empty())
             continue;
         const int height = std::max(1, bottom - top);
-        symbol.word_break_before = it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || last_right < 0 ||
-                                   left - last_right > word_gap * height || top > last_line_top + 2 * height;
+        symbol.word_break_before =
+            it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || last_right < 0 ||
+            (it->IsAtBeginningOf(tesseract::RIL_WORD) && it->BlanksBeforeWord() > 1 &&
+             left - last_right > word_gap * height) ||
+            top > last_line_top + 2 * height;
         last_right = right;
         last_line_top = top;
         symbols.push_back(std::move(symbol));
@@ -125,10 +132,8 @@ PictureLoad check_picture(const QImage &image)
 QImage prepared_for_reading(const QImage &image)
 {
     QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    const int side = std::max(grey.width(), grey.height());
-    const int scale = std::clamp(smallest_side_for_reading / std::max(side, 1), 1, largest_scale);
-    if (scale > 1)
-        grey = grey.scaled(grey.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (std::max(grey.width(), grey.height()) * reading_scale <= largest_side_scaled)
+        grey = grey.scaled(grey.size() * reading_scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return grey;
 }
 
@@ -140,7 +145,9 @@ PictureReading read_picture(const QImage &image, const WordDictionary &dictionar
     // The recognizer's alternatives for each character, with their probabilities.
     api.SetVariable("lstm_choice_mode", "2");
     api.SetVariable("debug_file", "/dev/null");
-    api.SetPageSegMode(tesseract::PSM_AUTO);
+    // The automatic layout analysis takes a word list's widely spaced columns for separate
+    // blocks and drops most of them; one block of lines reads them all.
+    api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     const QImage grey = prepared_for_reading(image);
     api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
     api.SetSourceResolution(300);

@@ -34,6 +34,9 @@ packages=(
   # printing: CUPS's client library (queue states, why a job was refused), and for the tests a
   # scheduler of their own with a cups-pdf queue, a printer that writes PDF files
   libcups2-dev cups cups-client cups-daemon printer-driver-cups-pdf
+  # own lessons: reading words from pictures (Tesseract and its Simplified Chinese model), and
+  # a Song (Ming) face for the tests' rendered screenshots
+  libtesseract-dev libleptonica-dev tesseract-ocr-chi-sim fonts-arphic-uming
 )
 
 missing=()
