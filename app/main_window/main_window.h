@@ -42,6 +42,9 @@ class WordListLoader;
 class WordListModel;
 class WordListSource;
 
+class OwnLessonRows;
+class OwnLessonsDialog;
+
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +70,8 @@ public:
     void pick_selected_words();
     // "添加本课": the words of the rows the filters leave, except those the edit box holds already.
     void add_lesson_words();
+    // "我的字词…": the own lessons' window, one at a time.
+    OwnLessonsDialog *open_own_lessons();
 
 signals:
     // Toolbar button 1, with the edit box's text (GBK).
@@ -91,6 +96,7 @@ private:
     void attach_word_list_source();
     void make_dictation_page(QWidget *page);
     void make_stroke_order_page(QWidget *page);
+    void make_own_lessons_button(QWidget *group);
 
     QString current_word() const;
     SheetKind sheet_kind() const;
@@ -105,6 +111,8 @@ private:
     MeaningOptions meaning_options_ = meaning_options_from(settings_);  // after settings_
     PreviewSession preview_session_{0, &page_output_, &meaning_options_};
     WordListModel *model_ = nullptr;
+    OwnLessonRows *own_rows_ = nullptr;  // the own lessons after the list file's rows
+    QPointer<OwnLessonsDialog> own_lessons_dialog_;
     WordListFilter *filter_ = nullptr;  // between the model and the list view
     WordListLoader *loader_ = nullptr;
     WordListSource *word_list_source_ = nullptr;
