@@ -230,6 +230,15 @@ std::optional<QStringList> with_lesson_words(const LessonArguments &arguments, c
     return arguments.rest + QStringList{QStringLiteral("--words"), match.lesson->lesson.words.join(u',')};
 }
 
+QString usage_with_lessons(const QString &sheets_usage)
+{
+    // The lesson options go after the other options, before the closing notes.
+    QString usage = sheets_usage;
+    const qsizetype notes = usage.indexOf(QStringLiteral("\n\n"), usage.indexOf(QStringLiteral("  --help")));
+    usage.insert(notes < 0 ? usage.size() : notes + 1, QLatin1Char('\n') + lesson_usage());
+    return usage;
+}
+
 QString lesson_usage()
 {
     return QStringLiteral(

@@ -46,5 +46,7 @@ std::optional<QStringList> with_lesson_words(const LessonArguments &arguments, c
 
 // The usage lines of the options above.
 QString lesson_usage();
+// The sheets' usage text with the lesson options among its options.
+QString usage_with_lessons(const QString &sheets_usage);
 
 }  // namespace hemo

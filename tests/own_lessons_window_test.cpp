@@ -97,11 +97,15 @@ protected:
 
 TEST_F(OwnLessonsWindowTest, PastedMessageBecomesALessonInTheListAndASheet)
 {
-    answers_ << QStringLiteral("古诗");
     FoundWordsDialog *found = dialog_->paste_text(QStringLiteral("周五听写：春晓、眠、闻啼鸟，处处\n1. 蜻蜓"));
     auto *words = found->findChild<QListWidget *>(QStringLiteral("列表框_找到的字词"));
     ASSERT_TRUE(wait_until([&] { return !found->is_busy() && words->count() == 6; }));
     words->item(0)->setCheckState(Qt::Unchecked);  // 周五听写 is no word to learn
+    // Cancelling the new lesson's name keeps the words; then it is named.
+    found->findChild<QPushButton *>(QStringLiteral("按钮_加入本课"))->click();
+    ASSERT_TRUE(dialog_->lessons().empty());
+    ASSERT_TRUE(found->isVisible());
+    answers_ << QStringLiteral("古诗");
     found->findChild<QPushButton *>(QStringLiteral("按钮_加入本课"))->click();
     ASSERT_EQ(dialog_->lessons().size(), 1u);
     EXPECT_EQ(dialog_->lessons()[0].words.join(u','), QStringLiteral("春晓,眠,闻啼鸟,处处,蜻蜓"));

@@ -276,24 +276,25 @@ void OwnLessonsDialog::change_term()
     save();
 }
 
-void OwnLessonsDialog::add_words(const QStringList &words)
+bool OwnLessonsDialog::add_words(const QStringList &words)
 {
     int index = current_lesson();
     if (words.isEmpty())
-        return;
+        return true;
     if (index < 0) {
         new_lesson();
         index = current_lesson();
         if (index < 0)
-            return;
+            return false;
     }
     const qsizetype total = lessons_[size_t(index)].words.size() + words.size();
     if (total > lesson_words_without_asking) {
         notifier_.ask(QStringLiteral("这一课将有 %1 个字词（%2 张字帖）。仍要添加吗？").arg(total).arg((total + 19) / 20),
                       QStringLiteral("添加"), [this, index, words] { add_words_now(index, words); });
-        return;
+        return true;
     }
     add_words_now(index, words);
+    return true;
 }
 
 void OwnLessonsDialog::add_words_now(int index, const QStringList &words)

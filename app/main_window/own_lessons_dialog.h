@@ -56,7 +56,9 @@ public:
     void rename_lesson();
     void delete_lesson();
     void undo_delete();
-    void add_words(const QStringList &words);
+    // Adds the words to the lesson shown (a new one, named by the user, when none is); false
+    // when the user cancelled the name.
+    bool add_words(const QStringList &words);
     void remove_word();
     void move_word(int step);
     void export_lessons();

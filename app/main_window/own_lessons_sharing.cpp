@@ -147,8 +147,8 @@ FoundWordsDialog *OwnLessonsDialog::open_found_words()
     found_ = new FoundWordsDialog(this);
     found_->setAttribute(Qt::WA_DeleteOnClose);
     connect(found_, &FoundWordsDialog::add_to_lesson_requested, this, [this](const QStringList &words) {
-        add_words(words);
-        if (found_)
+        // Cancelling the new lesson's name keeps the words found, to try again.
+        if (add_words(words) && found_)
             found_->close();
     });
     connect(found_, &FoundWordsDialog::to_edit_box_requested, this, [this](const QStringList &words) {

@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     const QString shipped_list = hemo::word_list_path(hemo::run_directory());
     const hemo::TakenLessonArguments lessons = hemo::take_lesson_arguments(application.arguments().mid(1));
     if (!lessons.arguments) {
-        errors << lessons.error << QStringLiteral("\n\n") << hemo::sheets_usage() << hemo::lesson_usage();
+        errors << lessons.error << QStringLiteral("\n\n") << hemo::usage_with_lessons(hemo::sheets_usage());
         return hemo::sheets_usage_error;
     }
     if (lessons.arguments->is_command()) {
@@ -67,11 +67,11 @@ int main(int argc, char *argv[])
         return hemo::sheets_failed;
     const hemo::ParsedSheetsOptions parsed = hemo::parse_sheets_options(*arguments);
     if (!parsed.options) {
-        errors << parsed.error << QStringLiteral("\n\n") << hemo::sheets_usage() << hemo::lesson_usage();
+        errors << parsed.error << QStringLiteral("\n\n") << hemo::usage_with_lessons(hemo::sheets_usage());
         return hemo::sheets_usage_error;
     }
     if (parsed.options->help) {
-        QTextStream(stdout) << hemo::sheets_usage() << hemo::lesson_usage();
+        QTextStream(stdout) << hemo::usage_with_lessons(hemo::sheets_usage());
         return hemo::sheets_done;
     }
     if (parsed.options->print_pinyin) {
