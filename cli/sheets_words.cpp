@@ -121,14 +121,9 @@ SheetsWordsRead words_from_file(const QString &path)
     const WordTextReading text = read_word_text(std::string_view(bytes->constData(), size_t(bytes->size())));
     if (!text.fault.isEmpty())
         return {std::nullopt, QStringLiteral("字词文件 %1 不是文本：%2").arg(shown_path(path), text.fault)};
-    const std::string one_line =
-        replace_several(text.gbk, {{"\r\n", ","}, {"\n", ","}, {"\r", ","}, {"\xA3\xAC", ","}});
-    std::vector<std::string> words;
-    for (const std::string &piece : split_text(one_line, ",")) {
-        std::string word = trim_text(piece);
-        if (!word.empty())
-            words.push_back(std::move(word));
-    }
+    // One word or several a line, split as typed words are; a file has no free rows.
+    std::vector<std::string> words = split_print_words(text.gbk);
+    std::erase_if(words, [](const std::string &word) { return word.empty(); });
     if (words.empty())
         return {std::nullopt, QStringLiteral("字词文件中没有字词：%1").arg(shown_path(path))};
     // Only a UTF-8 file can hold characters that GBK cannot; there they would turn into "?" unseen.

@@ -7,6 +7,9 @@ namespace hemo {
 namespace {
 
 constexpr std::string_view full_width_comma = "\xA3\xAC";  // "，" in GBK
+constexpr std::string_view full_width_space = "\xA1\xA1";  // "　"
+constexpr std::string_view enumeration_comma = "\xA1\xA2"; // "、"
+constexpr std::string_view full_width_semicolon = "\xA3\xBB"; // "；"
 constexpr size_t export_name_bytes = 10;
 
 // Path separators, the characters Windows refuses in names and control characters (a line
@@ -56,6 +59,56 @@ std::string safe_file_name(std::string_view name)
     return kept;
 }
 
+bool is_white_space(std::string_view character)
+{
+    if (character.size() == 2)
+        return character == full_width_space;
+    return std::string_view(" \t\r\n\v\f").find(character[0]) != std::string_view::npos;
+}
+
+// The text without white space of any kind at either end.
+std::string_view without_outer_white_space(std::string_view text)
+{
+    size_t begin = 0;
+    while (begin < text.size() && is_white_space(text.substr(begin, gbk_char_length(text, begin))))
+        begin += gbk_char_length(text, begin);
+    size_t end = begin;
+    for (size_t i = begin; i < text.size(); i += gbk_char_length(text, i))
+        if (!is_white_space(text.substr(i, gbk_char_length(text, i))))
+            end = i + gbk_char_length(text, i);
+    return text.substr(begin, end - begin);
+}
+
+// White space of every kind and the list marks a teacher writes between words part two words
+// inside one comma-separated entry.
+bool parts_words(std::string_view character)
+{
+    return is_white_space(character) || character == enumeration_comma || character == full_width_semicolon ||
+           character == ";";
+}
+
+// The words of one comma-separated entry: a blank entry is the empty word (a free row);
+// otherwise the non-empty pieces between separators, so "、" alone gives none.
+void append_entry_words(std::string_view entry, std::vector<std::string> &words)
+{
+    bool blank = true;
+    std::string piece;
+    for (size_t i = 0; i < entry.size(); i += gbk_char_length(entry, i)) {
+        const std::string_view character = entry.substr(i, gbk_char_length(entry, i));
+        blank = blank && is_white_space(character);
+        if (!parts_words(character)) {
+            piece.append(character);
+        } else if (!piece.empty()) {
+            words.push_back(std::move(piece));
+            piece.clear();
+        }
+    }
+    if (!piece.empty())
+        words.push_back(std::move(piece));
+    if (blank)
+        words.emplace_back();
+}
+
 }  // namespace
 
 std::string fallback_export_name()
@@ -82,9 +135,13 @@ std::string make_export_name(std::string_view text)
     return trim_text(name).empty() ? fallback_export_name() : name;
 }
 
-std::vector<std::string> split_print_words(std::string_view trimmed_text)
+std::vector<std::string> split_print_words(std::string_view text)
 {
-    return split_text(replace_several(trimmed_text, {{full_width_comma, ","}}), ",");
+    std::vector<std::string> words;
+    const std::string_view trimmed = without_outer_white_space(text);
+    for (const std::string &entry : split_text(replace_several(trimmed, {{full_width_comma, ","}}), ","))
+        append_entry_words(entry, words);
+    return words;
 }
 
 std::optional<PrintRequest> make_print_request(std::string_view text)
@@ -94,7 +151,8 @@ std::optional<PrintRequest> make_print_request(std::string_view text)
     const std::string typed = without_print_hint(text);
     PrintRequest request;
     request.export_name = make_export_name(typed);
-    const std::string trimmed = contains_print_hint(typed) ? std::string() : trim_text(typed);
+    const std::string trimmed =
+        contains_print_hint(typed) ? std::string() : std::string(without_outer_white_space(typed));
     if (trimmed.empty())
         return std::nullopt;
     request.print_words = split_print_words(trimmed);

@@ -36,9 +36,12 @@ std::string without_print_hint(std::string_view text);
 // that could leave the export folder or is not allowed in a file name. Never empty.
 std::string make_export_name(std::string_view text);
 
-// Separators are "," and the full-width "，"; an empty piece is kept between two commas and
-// before a leading comma, none after a trailing comma; pieces are not trimmed.
-std::vector<std::string> split_print_words(std::string_view trimmed_text);
+// Typed words, the one rule for the edit box, --words and pasted lists: the text is cut at ","
+// and the full-width "，" (an entry of nothing but white space between two commas, or before
+// a leading comma, is the empty word, a free row; none after a trailing comma), then each
+// entry is cut further at "、", "；", ";" and white space of every kind (spaces, full-width
+// spaces, tabs, line breaks), dropping the empty pieces those make. No word holds white space.
+std::vector<std::string> split_print_words(std::string_view text);
 
 // The request for the edit box's `text`, or nothing when there is nothing to print (blank,
 // spaces only, the hint alone, or what is left of an edited hint). Words typed next to the

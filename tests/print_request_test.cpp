@@ -49,14 +49,31 @@ TEST(PrintRequest, SplitsAtBothCommasAndNamesTheExport)
         {"你好,,我们", "你好//我们", "你好我们"},
         {"你好,我们,", "你好/我们", "你好我们"},
         {",你好", "/你好", "你好"},
-        {"你好, 我们", "你好/ 我们", "你好 我们"},
-        {"你好\n我们", "你好\n我们", "你好我们"},  // the line break stays in the word, not in the name
-        {"  \xE3\x80\x80春天,夏天,秋天\xE3\x80\x80 ", "春天/夏天/秋天", "春天夏天"},
         {"ab,春天", "ab/春天", "ab春天"},
-        {"\t你好 ", "\t你好", "你好"},  // only spaces are trimmed
+        {"  \xE3\x80\x80春天,夏天,秋天\xE3\x80\x80 ", "春天/夏天/秋天", "春天夏天"},
     };
     for (const SplitCase &c : cases)
         expect_split(c);
+}
+
+// No word holds white space or a list mark: a blank or "、" cell would print where a
+// character belongs.
+TEST(PrintRequest, TrimsEachEntryAndSplitsItAtListMarksAndWhiteSpace)
+{
+    const SplitCase cases[] = {
+        {"春天, 夏天 ,秋天", "春天/夏天/秋天", "春天夏天"},
+        {"冬天、雪花 娃娃", "冬天/雪花/娃娃", "冬天雪花"},
+        {"你好\n我们", "你好/我们", "你好我们"},
+        {"\t你好\t\t", "你好", "你好"},
+        {"一；二;三\xE3\x80\x80四\r\n五", "一/二/三/四/五", "一二三四五"},
+        {"春天, ,夏天", "春天//夏天", "春天夏天"},     // a blank entry is still a free row
+        {"春天,、,夏天", "春天/夏天", "春天夏天"},     // a list mark alone gives no word
+        {"春天、、夏天,\t", "春天/夏天", "春天夏天"},
+        {" ,春天", "/春天", "春天"},
+    };
+    for (const SplitCase &c : cases)
+        expect_split(c);
+    EXPECT_FALSE(make_print_request(gbk("\t\r\n \t")).has_value());
 }
 
 TEST(PrintRequest, RefusesBlankTextAndTheHint)
@@ -75,7 +92,7 @@ TEST(PrintRequest, WordsTypedNextToTheHintArePrintedWithoutIt)
     const SplitCase cases[] = {
         {"每张打印20行字词，更多字词自动分张，字词之间用逗号隔开春天,夏天", "春天/夏天", "春天夏天"},
         {"秋天,每张打印20行字词，更多字词自动分张，字词之间用逗号隔开", "秋天", "秋天"},
-        {"每张打印20行字词，更多字词自动分张，字词之间用逗号隔开 , 冬天", "/ 冬天", " 冬天"},
+        {"每张打印20行字词，更多字词自动分张，字词之间用逗号隔开 , 冬天", "/冬天", "冬天"},
     };
     for (const SplitCase &c : cases)
         expect_split(c);
@@ -113,7 +130,7 @@ TEST(PrintRequest, ExportNameIsSafeAsAFileName)
         // A leading dot would hide the file: "." must not become "..pdf".
         {"...", "字帖"},
         {".", "字帖"},
-        {". .春天", " .春天"},
+        {". .春天", "春天"},  // the space parts two words: "." and ".春天"
         {".春天.", "春天."},
         {"/", "字帖"},
         {"\\ \\", "字帖"},

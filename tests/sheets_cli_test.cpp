@@ -199,9 +199,10 @@ TEST(SheetsCli, WritesTheSamePdfAsThePreviewForTheSameWords)
                                      QStringLiteral("--no-tracing"), QStringLiteral("--raster")});
     ASSERT_EQ(run.exit_code, 0) << run.errors.toStdString();
 
-    // The preview's export path: the same words, split by the edit box's rules, composed and exported.
+    // The preview's export path: the same words, split by the edit box's rules (the space after
+    // the comma trimmed), composed and exported.
     const std::vector<std::string> print_words = {codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("夏天"),
-                                                  codec::utf8_to_gbk("秋天"), codec::utf8_to_gbk(" 冬天")};
+                                                  codec::utf8_to_gbk("秋天"), codec::utf8_to_gbk("冬天")};
     const QString window_pdf = dir.filePath(QStringLiteral("window.pdf"));
     ASSERT_TRUE(export_pages_to_pdf(compose_sheet_pages({print_words, false, true, false}), window_pdf).ok);
 

@@ -37,6 +37,9 @@ packages=(
   # hemo-server: its HTTP library, and the QR code of its address in the main window; its
   # browser test drives Chromium through Selenium
   libcpp-httplib-dev libqrencode-dev chromium chromium-driver python3-selenium
+  # own lessons: reading words from pictures (Tesseract and its Simplified Chinese model), and
+  # a Song (Ming) face for the tests' rendered screenshots
+  libtesseract-dev libleptonica-dev tesseract-ocr-chi-sim fonts-arphic-uming
 )
 
 missing=()

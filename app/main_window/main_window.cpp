@@ -4,6 +4,7 @@
 #include "app/dictation/dictation_panel.h"
 #include "app/preview/preview_window.h"
 #include "app/main_window/word_list_source.h"
+#include "app/main_window/own_lesson_rows.h"
 #include "app/main_window/print_text_box.h"
 #include "app/main_window/window_placement.h"
 #include "app/main_window/sheet_warnings.h"
@@ -38,7 +39,8 @@ MainWindow::MainWindow(const Settings &settings, const QString &word_list_path, 
     speech_engine_ = speech_engine_for(settings_);
     model_ = new WordListModel(this);
     filter_ = new WordListFilter(this);
-    filter_->setSourceModel(model_);
+    own_rows_ = new OwnLessonRows(model_, this);
+    filter_->setSourceModel(own_rows_->combined());
     make_tabs();
     loader_ = new WordListLoader(model_, this);
     // The user's own lists: a button and drops onto the list.

@@ -44,6 +44,9 @@ class WordListLoader;
 class WordListModel;
 class WordListSource;
 
+class OwnLessonRows;
+class OwnLessonsDialog;
+
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -71,6 +74,8 @@ public:
     void add_lesson_words();
     // "在手机上用…": the dialog that starts the web server for phones and tablets.
     void show_phone_server();
+    // "我的字词…": the own lessons' window, one at a time.
+    OwnLessonsDialog *open_own_lessons();
 
 signals:
     // Toolbar button 1, with the edit box's text (GBK).
@@ -95,6 +100,7 @@ private:
     void attach_word_list_source();
     void make_dictation_page(QWidget *page);
     void make_stroke_order_page(QWidget *page);
+    void make_own_lessons_button(QWidget *group);
 
     QString current_word() const;
     SheetKind sheet_kind() const;
@@ -109,6 +115,8 @@ private:
     MeaningOptions meaning_options_ = meaning_options_from(settings_);  // after settings_
     PreviewSession preview_session_{0, &page_output_, &meaning_options_};
     WordListModel *model_ = nullptr;
+    OwnLessonRows *own_rows_ = nullptr;  // the own lessons after the list file's rows
+    QPointer<OwnLessonsDialog> own_lessons_dialog_;
     WordListFilter *filter_ = nullptr;  // between the model and the list view
     WordListLoader *loader_ = nullptr;
     WordListSource *word_list_source_ = nullptr;

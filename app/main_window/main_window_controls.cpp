@@ -167,6 +167,7 @@ QGroupBox *MainWindow::make_options_group(QWidget *page)
                                    QStringLiteral("查询字词意思双面打印"), QRect(8, 112, 144, 24));
     sheet_kind_controls_ = new SheetKindControls(group);
     make_hidden_print_button(group);
+    make_own_lessons_button(group);
     return group;
 }
 

@@ -15,6 +15,8 @@ PrintTextBox::PrintTextBox(QWidget *parent) : QPlainTextEdit(parent)
 {
     // Set as the document's first content, so there is no edit to undo back past it.
     setPlainText(print_hint());
+    // Tab moves on to the next control, as in every form; a typed tab would only split words.
+    setTabChangesFocus(true);
 }
 
 bool PrintTextBox::holds_only_hint() const

@@ -3,6 +3,7 @@
 
 #include "config/run_directory.h"
 #include "cli/dictation_runner.h"
+#include "cli/lesson_commands.h"
 #include "cli/pinyin_listing.h"
 #include "cli/stroke_listing.h"
 #include "cli/sheets_options.h"
@@ -52,13 +53,26 @@ int main(int argc, char *argv[])
     hemo::register_font_substitutions();
 
     QTextStream errors(stderr);
-    const hemo::ParsedSheetsOptions parsed = hemo::parse_sheets_options(application.arguments().mid(1));
+    const QString shipped_list = hemo::word_list_path(hemo::run_directory());
+    const hemo::TakenLessonArguments lessons = hemo::take_lesson_arguments(application.arguments().mid(1));
+    if (!lessons.arguments) {
+        errors << lessons.error << QStringLiteral("\n\n") << hemo::usage_with_lessons(hemo::sheets_usage());
+        return hemo::sheets_usage_error;
+    }
+    if (lessons.arguments->is_command()) {
+        QTextStream out(stdout);
+        return hemo::run_lesson_command(*lessons.arguments, shipped_list, out, errors);
+    }
+    const std::optional<QStringList> arguments = hemo::with_lesson_words(*lessons.arguments, shipped_list, errors);
+    if (!arguments)
+        return hemo::sheets_failed;
+    const hemo::ParsedSheetsOptions parsed = hemo::parse_sheets_options(*arguments);
     if (!parsed.options) {
-        errors << parsed.error << QStringLiteral("\n\n") << hemo::sheets_usage();
+        errors << parsed.error << QStringLiteral("\n\n") << hemo::usage_with_lessons(hemo::sheets_usage());
         return hemo::sheets_usage_error;
     }
     if (parsed.options->help) {
-        QTextStream(stdout) << hemo::sheets_usage();
+        QTextStream(stdout) << hemo::usage_with_lessons(hemo::sheets_usage());
         return hemo::sheets_done;
     }
     if (parsed.options->print_pinyin) {
