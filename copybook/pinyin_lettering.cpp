@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace hemo {
@@ -73,12 +76,53 @@ InkedRows inked_rows(qreal top, qreal width, DeviceRows device)
 
 }  // namespace
 
+struct PinyinFace::Measured {
+    qreal body_top, body_overshoot, lower_mark_bottom, dots_top, upper_mark_bottom, upper_mark_top, clip_line;
+    std::unordered_map<char16_t, GlyphParts> parts;
+};
+
+std::shared_ptr<const PinyinFace::Measured> PinyinFace::measured(const QString &family,
+                                                                 const std::function<Measured()> &make)
+{
+    // Facts of the installed font file, the same for every thread and page: measured by the first
+    // page that asks, shared read-only after that.
+    static std::mutex lock;
+    static std::map<QString, std::shared_ptr<const Measured>> faces;
+    const std::lock_guard guard(lock);
+    std::shared_ptr<const Measured> &face = faces[family];
+    if (!face)
+        face = std::make_shared<const Measured>(make());
+    return face;
+}
+
 PinyinFace::PinyinFace(const QString &family) : family_(family)
 {
     QFont font(family);
     font.setPixelSize(int(units_per_em));
     raw_ = QRawFont::fromFont(font);
-    measure();
+    if (!raw_.isValid())
+        return;
+    const std::shared_ptr<const Measured> known = measured(family, [this] {
+        measure();
+        parts_of(QLatin1Char(' '));  // between the syllables of every line
+        // A path works out its bounds when first asked and keeps them; asked here, before the
+        // paths are shared, no two threads ever write them.
+        for (const auto &[character, parts] : parts_)
+            for (const QPainterPath *path : {&parts.body, &parts.marks[0], &parts.marks[1]}) {
+                path->boundingRect();
+                path->controlPointRect();
+            }
+        return Measured{body_top, body_overshoot, lower_mark_bottom, dots_top, upper_mark_bottom, upper_mark_top,
+                        clip_line, parts_};
+    });
+    body_top = known->body_top;
+    body_overshoot = known->body_overshoot;
+    lower_mark_bottom = known->lower_mark_bottom;
+    dots_top = known->dots_top;
+    upper_mark_bottom = known->upper_mark_bottom;
+    upper_mark_top = known->upper_mark_top;
+    clip_line = known->clip_line;
+    parts_ = known->parts;
 }
 
 bool PinyinFace::has(QChar character) const
@@ -210,6 +254,14 @@ DeviceRows device_rows_of(const QPainter &painter)
 
 namespace {
 
+// The face's own font at the fit's size, for characters the face lacks.
+QFont fallback_font(const PinyinFace &face, const PinyinFit &fit)
+{
+    QFont fallback(face.family());
+    fallback.setPixelSize(std::max(1, qRound(fit.em())));
+    return fallback;
+}
+
 // Advances of a run's characters in page pixels at full width; 0 for characters the face
 // lacks, which are set apart.
 struct RunLayout {
@@ -220,14 +272,16 @@ struct RunLayout {
 RunLayout layout_run(PinyinFace &face, const PinyinFit &fit, const QString &text)
 {
     RunLayout layout;
-    const QFontMetricsF fallback_metrics([&] {
-        QFont font(face.family());
-        font.setPixelSize(std::max(1, qRound(fit.em())));
-        return font;
-    }());
+    std::optional<QFontMetricsF> fallback_metrics;  // made only for a character the face lacks
     for (QChar c : text) {
-        const qreal advance = face.has(c) ? face.parts_of(c).advance * fit.em() / units_per_em
-                                          : fallback_metrics.horizontalAdvance(c);
+        qreal advance = 0;
+        if (face.has(c)) {
+            advance = face.parts_of(c).advance * fit.em() / units_per_em;
+        } else {
+            if (!fallback_metrics)
+                fallback_metrics.emplace(fallback_font(face, fit));
+            advance = fallback_metrics->horizontalAdvance(c);
+        }
         layout.advances.push_back(advance);
         (c == QLatin1Char(' ') ? layout.spaces : layout.letters) += advance;
     }
@@ -313,13 +367,6 @@ void paint_missing(QPainter &painter, const QFont &fallback, QPointF baseline, q
     painter.setPen(colour);
     painter.drawText(QPointF(0, 0), QString(ch));
     painter.restore();
-}
-
-QFont fallback_font(const PinyinFace &face, const PinyinFit &fit)
-{
-    QFont fallback(face.family());
-    fallback.setPixelSize(std::max(1, qRound(fit.em())));
-    return fallback;
 }
 
 // The letters as filled outlines, each mark lifted to its level.

@@ -21,6 +21,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <unordered_map>
 
 class QPainter;
@@ -59,6 +61,11 @@ public:
 private:
     GlyphParts split(quint32 glyph) const;
     void measure();
+
+    // What measure() found, kept once for the process per family: a face's shapes never change,
+    // and splitting its letters anew for every page cost more than a page of pinyin itself.
+    struct Measured;
+    static std::shared_ptr<const Measured> measured(const QString &family, const std::function<Measured()> &make);
 
     QString family_;
     QRawFont raw_;
