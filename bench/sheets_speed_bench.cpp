@@ -9,11 +9,17 @@
 //
 // `sheets_speed_bench ROUNDS kinds` measures the sheet kinds instead: 1,000 words of each kind,
 // vector and raster, each against 描红 in the same round.
+//
+// `sheets_speed_bench ROUNDS table` gives the figures of the vector pages' table in the README:
+// 1,000 one-character rows against the reportlab generator, 10,000 two-character words with
+// pinyin against the same with --no-pinyin, and 1,000 characters of 笔顺 sheets; `table-large`
+// adds 100,000 words. With HEMO_SHEETS_BEFORE set, the other build runs each case too.
 
 #include "support/text/codec.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -99,6 +105,44 @@ QStringList thousand_characters()
     return characters;
 }
 
+// The distinct two-character words of the word list, in its order.
+QStringList two_character_words()
+{
+    QFile file(QStringLiteral(HEMO_BIN_DIR "/data/字词表.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList words;
+    QSet<QString> seen;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split('|');
+        const QString word = fields.size() < 6 ? QString() : hemo::codec::gbk_to_qstring(fields[5].toStdString()).trimmed();
+        if (word.size() == 2 && !seen.contains(word)) {
+            seen.insert(word);
+            words << word;
+        }
+    }
+    return words;
+}
+
+// `count` words taken from `words` in turn.
+QStringList repeated(const QStringList &words, int count)
+{
+    QStringList result;
+    for (int i = 0; i < count && !words.isEmpty(); ++i)
+        result << words[i % words.size()];
+    return result;
+}
+
+// The pages of a PDF file, from its page objects.
+int pdf_pages(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(file.readAll()).count(page));
+}
+
 QString write_words(const QTemporaryDir &dir, const QString &name, const QStringList &words)
 {
     QFile file(dir.filePath(name));
@@ -137,6 +181,63 @@ std::vector<Case> make_cases(const QTemporaryDir &dir)
         cases.push_back({"before 1 word", {before, "--words", "春", "--pdf", out("b1.pdf").toStdString()}, out("b1.pdf"), 1});
     }
     return cases;
+}
+
+// The vector pages' table: each case of this build, the peer, and the other build when given.
+std::vector<Case> make_table_cases(const QTemporaryDir &dir, bool large)
+{
+    const std::string w1000 = write_words(dir, QStringLiteral("w1000.txt"), thousand_characters()).toStdString();
+    const QStringList pairs = two_character_words();
+    const std::string w10k = write_words(dir, QStringLiteral("w10k.txt"), repeated(pairs, 10000)).toStdString();
+    const std::string w100k = write_words(dir, QStringLiteral("w100k.txt"), repeated(pairs, 100000)).toStdString();
+    auto out = [&](const std::string &name) {
+        return dir.filePath(QString::fromStdString(name).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".pdf"));
+    };
+    std::vector<Case> cases;
+    const auto add = [&](const std::string &name, const std::string &program, std::vector<std::string> arguments) {
+        const QString output = out(name);
+        std::vector<std::string> command{program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        command.push_back("--pdf");
+        command.push_back(output.toStdString());
+        cases.push_back({name, command, output, 0});
+    };
+    std::vector<std::pair<std::string, std::string>> builds{{"now", HEMO_BIN_DIR "/hemo-sheets"}};
+    if (const char *before = std::getenv("HEMO_SHEETS_BEFORE"))
+        builds.emplace_back("before", before);
+    for (const auto &[build, program] : builds) {
+        add(build + " 1000-rows", program, {"--words-file", w1000});
+        add(build + " 10000-words", program, {"--words-file", w10k});
+        add(build + " 10000-no-pinyin", program, {"--words-file", w10k, "--no-pinyin"});
+        add(build + " strokes-1000", program, {"--words-file", w1000, "--kind", "strokes"});
+        if (large)
+            add(build + " 100000-words", program, {"--words-file", w100k});
+    }
+    const QString peer = dir.filePath(QStringLiteral("reportlab.pdf"));
+    cases.push_back({"reportlab 1000-rows", {"/usr/bin/python3", HEMO_BENCH_DIR "/reportlab_sheets.py", w1000, peer.toStdString()}, peer, 0});
+    return cases;
+}
+
+// Paired per round: the median of `a`'s wall time over `b`'s.
+double paired_ratio(std::map<std::string, std::vector<RunFigures>> &runs, const std::string &a, const std::string &b)
+{
+    std::vector<double> ratio;
+    for (size_t round = 0; round < runs[a].size() && round < runs[b].size(); ++round)
+        ratio.push_back(runs[a][round].wall_s / runs[b][round].wall_s);
+    return ratio.empty() ? 0 : median(ratio);
+}
+
+void print_table_ratios(std::map<std::string, std::vector<RunFigures>> &runs)
+{
+    std::printf("\nwall time ratios, paired per round (median):\n");
+    for (const std::string build : {"now", "before"}) {
+        if (runs.count(build + " 1000-rows") == 0)
+            continue;
+        std::printf("  %-7s 1000 rows / reportlab          %.2f\n", build.c_str(),
+                    paired_ratio(runs, build + " 1000-rows", "reportlab 1000-rows"));
+        std::printf("  %-7s 10000 words / --no-pinyin      %.2f\n", build.c_str(),
+                    paired_ratio(runs, build + " 10000-words", build + " 10000-no-pinyin"));
+    }
 }
 
 // Each kind as vector and raster pages; the quiz and the dictation paper have an answer key page.
@@ -189,15 +290,19 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const bool kinds = argc > 2 && std::string(argv[2]) == "kinds";
+    const std::string mode = argc > 2 ? argv[2] : "";
+    const bool kinds = mode == "kinds", table = mode == "table" || mode == "table-large";
     QTemporaryDir dir;
-    const std::vector<Case> cases = kinds ? make_kind_cases(dir) : make_cases(dir);
+    std::vector<Case> cases = kinds ? make_kind_cases(dir) : table ? make_table_cases(dir, mode == "table-large") : make_cases(dir);
     std::map<std::string, std::vector<RunFigures>> runs;
     for (int round = 0; round < rounds; ++round)
         for (const Case &c : cases)
             runs[c.name].push_back(run_process(c.command));
 
-    std::printf("%-28s %9s %9s %10s %9s %12s\n", "case (median of rounds)", "wall s", "CPU s", "peak MB", "file KB", "CPU ms/page");
+    for (Case &c : cases)
+        if (c.pages == 0)
+            c.pages = std::max(1, pdf_pages(c.output));
+    std::printf("%-28s %9s %9s %10s %9s %12s %9s\n", "case (median of rounds)", "wall s", "CPU s", "peak MB", "file KB", "CPU ms/page", "KB/page");
     for (const Case &c : cases) {
         std::vector<double> wall, cpu, peak;
         for (const RunFigures &f : runs[c.name]) {
@@ -205,8 +310,13 @@ int main(int argc, char **argv)
             cpu.push_back(f.cpu_s);
             peak.push_back(f.peak_mb);
         }
-        std::printf("%-28s %9.3f %9.3f %10.1f %9.0f %12.1f\n", c.name.c_str(), median(wall), median(cpu), median(peak),
-                    double(QFileInfo(c.output).size()) / 1024, median(cpu) * 1000 / c.pages);
+        const double kb = double(QFileInfo(c.output).size()) / 1024;
+        std::printf("%-28s %9.3f %9.3f %10.1f %9.0f %12.1f %9.1f\n", c.name.c_str(), median(wall), median(cpu), median(peak),
+                    kb, median(cpu) * 1000 / c.pages, kb / c.pages);
+    }
+    if (table) {
+        print_table_ratios(runs);
+        return 0;
     }
     if (kinds) {
         print_kind_ratios(cases, runs, rounds);

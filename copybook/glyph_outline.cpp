@@ -12,39 +12,38 @@
 namespace hemo {
 namespace {
 
-// How far a thinned outline may stray from the flattened one: far below what a 2-px pen shows.
-constexpr qreal outline_tolerance = 0.3;
-
-qreal distance_to_line(QPointF point, QPointF a, QPointF b)
+// The square of `point`'s distance from the line through `a` and `b` (from `a` when they meet).
+qreal squared_distance_to_line(QPointF point, QPointF a, QPointF b)
 {
-    const QPointF along = b - a;
-    const qreal length = std::hypot(along.x(), along.y());
-    if (length == 0)
-        return std::hypot(point.x() - a.x(), point.y() - a.y());
-    return std::abs(along.x() * (a.y() - point.y()) - along.y() * (a.x() - point.x())) / length;
+    const QPointF along = b - a, from_a = point - a;
+    const qreal length2 = QPointF::dotProduct(along, along);
+    if (length2 == 0)
+        return QPointF::dotProduct(from_a, from_a);
+    const qreal cross = along.x() * from_a.y() - along.y() * from_a.x();
+    return cross * cross / length2;
 }
 
-// Douglas-Peucker: keeps the points the polyline's shape needs within `outline_tolerance`.
-void keep_needed_points(const QPolygonF &line, qsizetype first, qsizetype last, std::vector<bool> &keep)
+// Douglas-Peucker: keeps the points the polyline's shape needs within `tolerance`.
+void keep_needed_points(const QPolygonF &line, qsizetype first, qsizetype last, qreal tolerance, std::vector<bool> &keep)
 {
     qreal farthest = 0;
     qsizetype at = first;
     for (qsizetype i = first + 1; i < last; ++i) {
-        if (const qreal d = distance_to_line(line[i], line[first], line[last]); d > farthest) {
+        if (const qreal d = squared_distance_to_line(line[i], line[first], line[last]); d > farthest) {
             farthest = d;
             at = i;
         }
     }
-    if (farthest <= outline_tolerance)
+    if (farthest <= tolerance * tolerance)
         return;
     keep[size_t(at)] = true;
-    keep_needed_points(line, first, at, keep);
-    keep_needed_points(line, at, last, keep);
+    keep_needed_points(line, first, at, tolerance, keep);
+    keep_needed_points(line, at, last, tolerance, keep);
 }
 
 // The union comes back with its curves cut into hundreds of short lines per glyph; most of
 // them lie on a straight line with their neighbours, and a vector page would carry them all.
-QPainterPath thinned(const QPainterPath &flattened)
+QPainterPath thinned(const QPainterPath &flattened, qreal tolerance)
 {
     QPainterPath result;
     for (const QPolygonF &polygon : flattened.toSubpathPolygons()) {
@@ -52,7 +51,7 @@ QPainterPath thinned(const QPainterPath &flattened)
             continue;
         std::vector<bool> keep(size_t(polygon.size()), false);
         keep.front() = keep.back() = true;
-        keep_needed_points(polygon, 0, polygon.size() - 1, keep);
+        keep_needed_points(polygon, 0, polygon.size() - 1, tolerance, keep);
         QPolygonF kept;
         for (qsizetype i = 0; i < polygon.size(); ++i)
             if (keep[size_t(i)])
@@ -76,7 +75,12 @@ QPainterPath glyph_outline(const QFont &font, const QString &text, QPointF basel
         path.addText(baseline, font, text);
     // Strokes of a glyph often overlap as separate contours; the union keeps their crossings
     // from showing as lines inside the hollow character.
-    return thinned(path.simplified());
+    return simplified_outline(path, page_outline_tolerance);
+}
+
+QPainterPath simplified_outline(const QPainterPath &path, qreal tolerance)
+{
+    return thinned(path.simplified(), tolerance);
 }
 
 QPen hollow_outline_pen(QColor colour)

@@ -20,6 +20,14 @@ namespace hemo {
 // face's own glyph outlines; a character the face lacks comes from the font's fallback instead.
 QPainterPath glyph_outline(const QFont &font, const QString &text, QPointF baseline);
 
+// The area `path` fills as one outline with no overlaps, its curves as lines that stray at most
+// `tolerance` (the path's own units) from them: far fewer points for a vector page to carry.
+QPainterPath simplified_outline(const QPainterPath &path, qreal tolerance);
+
+// How far a simplified outline on the 300-dpi page may stray: far below what a 2-px pen or the
+// edge of a filled shape shows.
+inline constexpr qreal page_outline_tolerance = 0.3;
+
 // The pen of a hollow character: about 2 px on a 300-dpi page, centred on the outline.
 QPen hollow_outline_pen(QColor colour);
 

@@ -4,11 +4,15 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace hemo {
@@ -72,12 +76,53 @@ InkedRows inked_rows(qreal top, qreal width, DeviceRows device)
 
 }  // namespace
 
+struct PinyinFace::Measured {
+    qreal body_top, body_overshoot, lower_mark_bottom, dots_top, upper_mark_bottom, upper_mark_top, clip_line;
+    std::unordered_map<char16_t, GlyphParts> parts;
+};
+
+std::shared_ptr<const PinyinFace::Measured> PinyinFace::measured(const QString &family,
+                                                                 const std::function<Measured()> &make)
+{
+    // Facts of the installed font file, the same for every thread and page: measured by the first
+    // page that asks, shared read-only after that.
+    static std::mutex lock;
+    static std::map<QString, std::shared_ptr<const Measured>> faces;
+    const std::lock_guard guard(lock);
+    std::shared_ptr<const Measured> &face = faces[family];
+    if (!face)
+        face = std::make_shared<const Measured>(make());
+    return face;
+}
+
 PinyinFace::PinyinFace(const QString &family) : family_(family)
 {
     QFont font(family);
     font.setPixelSize(int(units_per_em));
     raw_ = QRawFont::fromFont(font);
-    measure();
+    if (!raw_.isValid())
+        return;
+    const std::shared_ptr<const Measured> known = measured(family, [this] {
+        measure();
+        parts_of(QLatin1Char(' '));  // between the syllables of every line
+        // A path works out its bounds when first asked and keeps them; asked here, before the
+        // paths are shared, no two threads ever write them.
+        for (const auto &[character, parts] : parts_)
+            for (const QPainterPath *path : {&parts.body, &parts.marks[0], &parts.marks[1]}) {
+                path->boundingRect();
+                path->controlPointRect();
+            }
+        return Measured{body_top, body_overshoot, lower_mark_bottom, dots_top, upper_mark_bottom, upper_mark_top,
+                        clip_line, parts_};
+    });
+    body_top = known->body_top;
+    body_overshoot = known->body_overshoot;
+    lower_mark_bottom = known->lower_mark_bottom;
+    dots_top = known->dots_top;
+    upper_mark_bottom = known->upper_mark_bottom;
+    upper_mark_top = known->upper_mark_top;
+    clip_line = known->clip_line;
+    parts_ = known->parts;
 }
 
 bool PinyinFace::has(QChar character) const
@@ -92,6 +137,7 @@ PinyinFace::GlyphParts PinyinFace::split(quint32 glyph) const
     for (QPainterPath &level : parts.marks)
         level = winding_path();
     parts.advance = raw_.advancesForGlyphIndexes(QList<quint32>{glyph}).value(0).x();
+    parts.glyph = glyph;
     std::vector<QPainterPath> marks;
     for (QPainterPath &contour : contours_of(raw_.pathForGlyph(glyph))) {
         if (body_top > 0 && contour.boundingRect().bottom() < -(body_top + mark_clearance))
@@ -140,6 +186,21 @@ void PinyinFace::measure()
         lower_mark_bottom = body_top + mark_clearance;
     if (upper_mark_bottom == units_per_em)  // a face without toned ü: nothing stands on the dots
         upper_mark_bottom = upper_mark_top = dots_top = lower_mark_bottom;
+    clip_line = (body_top + lower_mark_bottom) / 2;
+}
+
+bool PinyinFace::draws_as_text(const GlyphParts &parts) const
+{
+    if (!parts.has_marks())
+        return true;
+    const auto height = [](const QPainterPath &path, bool top) {
+        const QRectF box = path.boundingRect();
+        return -(top ? box.top() : box.bottom());
+    };
+    const bool marks_above = std::all_of(parts.marks.begin(), parts.marks.end(), [&](const QPainterPath &level) {
+        return level.isEmpty() || height(level, false) > clip_line;
+    });
+    return height(parts.body, true) < clip_line && marks_above;
 }
 
 const PinyinFace::GlyphParts &PinyinFace::parts_of(QChar character)
@@ -193,6 +254,14 @@ DeviceRows device_rows_of(const QPainter &painter)
 
 namespace {
 
+// The face's own font at the fit's size, for characters the face lacks.
+QFont fallback_font(const PinyinFace &face, const PinyinFit &fit)
+{
+    QFont fallback(face.family());
+    fallback.setPixelSize(std::max(1, qRound(fit.em())));
+    return fallback;
+}
+
 // Advances of a run's characters in page pixels at full width; 0 for characters the face
 // lacks, which are set apart.
 struct RunLayout {
@@ -203,14 +272,16 @@ struct RunLayout {
 RunLayout layout_run(PinyinFace &face, const PinyinFit &fit, const QString &text)
 {
     RunLayout layout;
-    const QFontMetricsF fallback_metrics([&] {
-        QFont font(face.family());
-        font.setPixelSize(std::max(1, qRound(fit.em())));
-        return font;
-    }());
+    std::optional<QFontMetricsF> fallback_metrics;  // made only for a character the face lacks
     for (QChar c : text) {
-        const qreal advance = face.has(c) ? face.parts_of(c).advance * fit.em() / units_per_em
-                                          : fallback_metrics.horizontalAdvance(c);
+        qreal advance = 0;
+        if (face.has(c)) {
+            advance = face.parts_of(c).advance * fit.em() / units_per_em;
+        } else {
+            if (!fallback_metrics)
+                fallback_metrics.emplace(fallback_font(face, fit));
+            advance = fallback_metrics->horizontalAdvance(c);
+        }
         layout.advances.push_back(advance);
         (c == QLatin1Char(' ') ? layout.spaces : layout.letters) += advance;
     }
@@ -266,32 +337,54 @@ qreal pinyin_run_width(PinyinFace &face, const PinyinFit &fit, const QString &te
     return layout.letters + layout.spaces;
 }
 
-void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
-                      const PinyinPlacement &placement)
+namespace {
+
+// A run's horizontal layout once condensed: where it starts and how each kind of advance shrinks.
+struct RunPlacement {
+    qreal left = 0;
+    Condensing condensing;
+};
+
+// PDF files and printers take the pinyin as text; pictures and screens get the outlines, fitted
+// to their pixel rows.
+bool takes_text(const QPainter &painter)
 {
-    const RunLayout layout = layout_run(face, fit, text);
-    const Condensing c = condensing_for(layout, placement.max_width);
-    const qreal width = layout.letters * c.letters + layout.spaces * c.spaces;
-    const qreal left = placement.centred ? placement.x - width / 2 : placement.x;
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+bool all_as_text(PinyinFace &face, const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [&](QChar c) { return !face.has(c) || face.draws_as_text(face.parts_of(c)); });
+}
+
+// A character the face lacks, as text in the face's font (the fallback finds it elsewhere).
+void paint_missing(QPainter &painter, const QFont &fallback, QPointF baseline, qreal squeeze, QChar ch, QColor colour)
+{
+    painter.save();
+    painter.translate(baseline);
+    painter.scale(squeeze, 1);
+    painter.setFont(fallback);
+    painter.setPen(colour);
+    painter.drawText(QPointF(0, 0), QString(ch));
+    painter.restore();
+}
+
+// The letters as filled outlines, each mark lifted to its level.
+void paint_outlines(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
+                    const RunLayout &layout, const RunPlacement &run, QColor colour)
+{
     const qreal scale = fit.em() / units_per_em;
+    const QFont fallback = fallback_font(face, fit);
     QPainterPath letters = winding_path();
-    QFont fallback(face.family());
-    fallback.setPixelSize(std::max(1, qRound(fit.em())));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    qreal x = left;
+    qreal x = run.left;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
-        const qreal squeeze = ch == QLatin1Char(' ') ? c.spaces : c.letters;
+        const qreal squeeze = ch == QLatin1Char(' ') ? run.condensing.spaces : run.condensing.letters;
         if (!face.has(ch)) {
-            painter.save();
-            painter.translate(x, fit.baseline());
-            painter.scale(squeeze, 1);
-            painter.setFont(fallback);
-            painter.setPen(placement.colour);
-            painter.drawText(QPointF(0, 0), QString(ch));
-            painter.restore();
+            paint_missing(painter, fallback, QPointF(x, fit.baseline()), squeeze, ch, colour);
         } else {
             const PinyinFace::GlyphParts &parts = face.parts_of(ch);
             const auto placed = [&](const QPainterPath &path, qreal lift) {
@@ -304,13 +397,91 @@ void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit,
         }
         x += layout.advances[size_t(i)] * squeeze;
     }
-    painter.fillPath(letters, placement.colour);
+    painter.fillPath(letters, colour);
     painter.restore();
+}
+
+// Glyphs at their places, in the face at its 1000 px em.
+struct Glyphs {
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+
+    void draw(QPainter &painter, const QRawFont &font) const
+    {
+        if (indexes.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+};
+
+// The letters as text: the unmarked letters as one glyph run, the marked ones as another clipped
+// to what lies below the clip line, and their marks, lifted, as one filled shape. Drawn in the
+// face's em units, condensed horizontally, from the run's left end on the baseline.
+void paint_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
+                const RunLayout &layout, const RunPlacement &run, QColor colour)
+{
+    const qreal scale = fit.em() / units_per_em;
+    const qreal to_em = 1 / (scale * run.condensing.letters);
+    const QFont fallback = fallback_font(face, fit);
+    Glyphs plain, marked;
+    QPainterPath marks = winding_path();
+    qreal x = run.left;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        const qreal squeeze = ch == QLatin1Char(' ') ? run.condensing.spaces : run.condensing.letters;
+        if (!face.has(ch)) {
+            paint_missing(painter, fallback, QPointF(x, fit.baseline()), squeeze, ch, colour);
+        } else if (ch != QLatin1Char(' ')) {
+            const PinyinFace::GlyphParts &parts = face.parts_of(ch);
+            const QPointF at((x - run.left) * to_em, 0);
+            Glyphs &glyphs = parts.has_marks() ? marked : plain;
+            glyphs.indexes << parts.glyph;
+            glyphs.positions << at;
+            for (int level = 0; level < 2; ++level)
+                if (!parts.marks[size_t(level)].isEmpty())
+                    marks.addPath(parts.marks[size_t(level)].translated(at.x(), -fit.mark_lift(level) / scale));
+        }
+        x += layout.advances[size_t(i)] * squeeze;
+    }
+    painter.save();
+    painter.translate(run.left, fit.baseline());
+    painter.scale(scale * run.condensing.letters, scale);
+    painter.setPen(colour);
+    plain.draw(painter, face.raw_font());
+    if (!marks.isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(marks, colour);
+        // Everything below the clip line, as far as the run's glyphs can reach.
+        const qreal reach = 2 * units_per_em;
+        painter.setClipRect(QRectF(-reach, -face.clip_line, (x - run.left) * to_em + 2 * reach, 2 * reach),
+                            Qt::IntersectClip);
+        marked.draw(painter, face.raw_font());
+    }
+    painter.restore();
+}
+
+}  // namespace
+
+void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
+                      const PinyinPlacement &placement)
+{
+    const RunLayout layout = layout_run(face, fit, text);
+    const Condensing c = condensing_for(layout, placement.max_width);
+    const qreal width = layout.letters * c.letters + layout.spaces * c.spaces;
+    const RunPlacement run{placement.centred ? placement.x - width / 2 : placement.x, c};
+    if (takes_text(painter) && all_as_text(face, text)) {
+        paint_text(painter, face, fit, text, layout, run, placement.colour);
+        return;
+    }
+    paint_outlines(painter, face, fit, text, layout, run, placement.colour);
     // Not for a printer: paper is not searched, and the layer's transparency makes a PostScript
     // print path (Ghostscript) turn the whole page into one picture.
-    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf &&
-        painter.device()->devType() != QInternal::Printer)
-        lay_invisible_text(painter, face.family(), fit, text, left, width, layout.letters + layout.spaces);
+    if (takes_text(painter) && painter.device()->devType() != QInternal::Printer)
+        lay_invisible_text(painter, face.family(), fit, text, run.left, width, layout.letters + layout.spaces);
 }
 
 }  // namespace hemo

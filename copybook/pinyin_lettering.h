@@ -9,6 +9,11 @@
 // and plain tone marks on one level, a tone mark over ü's dots on the level above. Everything
 // is measured on the face itself and fitted to the painter's device pixels, so a page painted
 // at screen resolution keeps a light pixel between every mark and every line.
+//
+// On a PDF (a file or a printer) the letters go down as text in the face itself: each letter's
+// own glyph, with what stands above its body cut away by a clip, and the lifted marks as small
+// filled shapes. The file then carries one subset of the face and text that reads exactly as the
+// pinyin ("lǜ", not "lu" and two stray accents), with the same shapes as the painted page.
 
 #include <QColor>
 #include <QPainterPath>
@@ -16,6 +21,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <unordered_map>
 
 class QPainter;
@@ -31,7 +38,12 @@ public:
         QPainterPath body;
         std::array<QPainterPath, 2> marks;  // the lower level (dots, plain tone marks), the upper
         qreal advance = 0;
+        quint32 glyph = 0;
+        bool has_marks() const { return !marks[0].isEmpty() || !marks[1].isEmpty(); }
     };
+    // Whether the letter's glyph, clipped below `clip_line`, draws exactly its body: true for
+    // every letter without marks, and for marked letters whose body and marks lie on either side.
+    bool draws_as_text(const GlyphParts &parts) const;
     // The parts of a character the face has (see has()).
     const GlyphParts &parts_of(QChar character);
     bool has(QChar character) const;
@@ -41,12 +53,19 @@ public:
     qreal body_overshoot = 0;  // how far round letters dip below the baseline
     qreal lower_mark_bottom = 0, dots_top = 0;  // the lowest mark; the top of ü's dots
     qreal upper_mark_bottom = 0, upper_mark_top = 0;  // a tone mark over ü's dots
+    qreal clip_line = 0;  // between the bodies' tops and the marks' bottoms
 
     const QString &family() const { return family_; }
+    const QRawFont &raw_font() const { return raw_; }  // at a 1000 px em
 
 private:
     GlyphParts split(quint32 glyph) const;
     void measure();
+
+    // What measure() found, kept once for the process per family: a face's shapes never change,
+    // and splitting its letters anew for every page cost more than a page of pinyin itself.
+    struct Measured;
+    static std::shared_ptr<const Measured> measured(const QString &family, const std::function<Measured()> &make);
 
     QString family_;
     QRawFont raw_;
@@ -88,8 +107,10 @@ struct PinyinPlacement {
     QColor colour = Qt::black;
 };
 
-// Paints `text` into the band. Characters the face lacks go down as ordinary text. On a PDF
-// the line is also laid down as invisible text, so the pinyin can be searched and copied.
+// Paints `text` into the band. Characters the face lacks go down as ordinary text. On a PDF the
+// letters are text in the face (see above), so the pinyin can be searched and copied; should the
+// face hold a letter whose body and marks cannot be told apart by one clip line, that run is
+// drawn as outlines with an invisible line of text over it instead.
 void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
                       const PinyinPlacement &placement);
 

@@ -2,6 +2,7 @@
 
 #include "copybook/copybook_anchors.h"
 #include "copybook/fonts.h"
+#include "copybook/glyph_outline.h"
 #include "copybook/page_backgrounds.h"
 #include "copybook/pinyin_lettering.h"
 #include "net/text_utils.h"
@@ -21,6 +22,9 @@ namespace hemo {
 namespace {
 
 const QColor earlier_strokes_grey(200, 200, 200);
+// The step cells' outlines may stray this far (page pixels) from the data's curves: less than
+// a twentieth of a millimetre on paper, and the strokes' edges are soft brush shapes anyway.
+constexpr qreal step_outline_tolerance = 0.5;
 constexpr int step_cells_first_row = copybook_cells_per_row - 1;
 
 // One row of the sheet: a character's head row (the whole character in cell 1, then steps) or a
@@ -86,6 +90,43 @@ QPoint cell_corner(size_t row, int cell)
     return {anchor.x() + cell * copybook_cell_width, anchor.y()};
 }
 
+// The step cells of one character as page outlines for a cell at the origin: for each step the
+// strokes before it as one path without overlaps, and the step's own stroke. A step redraws all
+// the strokes before it, so drawn stroke by stroke a character's cells would carry its strokes
+// over and over; as one simplified outline they carry about what a hollow glyph does.
+class StepOutlines {
+public:
+    void prepare(const CharacterStrokes &strokes, const QTransform &to_cell)
+    {
+        if (&strokes == of_)
+            return;
+        of_ = &strokes;
+        earlier_.assign(1, QPainterPath());
+        own_.clear();
+        for (const QPainterPath &stroke : strokes.outlines) {
+            QPainterPath placed = to_cell.map(stroke);
+            own_.push_back(simplified_outline(placed, step_outline_tolerance));
+            placed.addPath(earlier_.back());
+            earlier_.push_back(simplified_outline(placed, step_outline_tolerance));
+        }
+    }
+
+    // Step `step` (from 1) in the cell whose corner is `corner`.
+    void paint(QPainter &painter, int step, QPointF corner, QColor done, QColor current) const
+    {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(corner);
+        painter.fillPath(earlier_[size_t(step) - 1], done);
+        painter.fillPath(own_[size_t(step) - 1], current);
+        painter.restore();
+    }
+
+private:
+    const CharacterStrokes *of_ = nullptr;
+    std::vector<QPainterPath> earlier_, own_;
+};
+
 // Draws everything of one sheet row onto the page; `row` is its place (0 to 19).
 class RowPainter {
 public:
@@ -123,9 +164,8 @@ private:
     void step_cell(size_t place, int cell, const CharacterStrokes &strokes, int step)
     {
         const QPoint corner = cell_corner(place, cell);
-        const QRectF box = em_box_of_text_cell(corner, ascent_, glyph_font_.pixelSize());
-        paint_strokes_up_to(painter_, strokes, stroke_box_transform(box), step, earlier_strokes_grey,
-                            Qt::black);
+        step_outlines_.prepare(strokes, stroke_box_transform(em_box_of_text_cell({0, 0}, ascent_, glyph_font_.pixelSize())));
+        step_outlines_.paint(painter_, step, corner, earlier_strokes_grey, Qt::black);
         painter_.setFont(number_font_);
         painter_.setPen(Qt::black);
         // The step's number in the cell's top-left corner, clear of most characters' ink.
@@ -176,6 +216,7 @@ private:
     QFont name_font_;
     QFont number_font_;
     PinyinFace pinyin_face_;  // measured once a page, its glyphs split once
+    StepOutlines step_outlines_;
 };
 
 // The rows of page `page` (from 0), the background already down.

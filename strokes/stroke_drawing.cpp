@@ -72,19 +72,6 @@ QRectF em_box_of_text_cell(QPointF cell, qreal ascent, qreal pixel_size)
     return QRectF(cell.x(), baseline - pixel_size * data_top / data_box, pixel_size, pixel_size);
 }
 
-void paint_strokes_up_to(QPainter &painter, const CharacterStrokes &strokes, const QTransform &transform,
-                         int count, QColor done, QColor current)
-{
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setTransform(transform, true);
-    const int last = std::min(count, strokes.count());
-    for (int i = 0; i < last; ++i)
-        painter.fillPath(strokes.outlines[size_t(i)], i + 1 == last ? current : done);
-    painter.restore();
-}
-
 void paint_stroke_frame(QPainter &painter, const CharacterStrokes &strokes, const QTransform &transform,
                         int done, qreal progress, const StrokeFrameStyle &style)
 {

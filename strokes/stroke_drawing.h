@@ -20,10 +20,6 @@ QTransform stroke_box_transform(const QRectF &box);
 // family as the page font, so they then lie on the font's glyph.
 QRectF em_box_of_text_cell(QPointF cell, qreal ascent, qreal pixel_size);
 
-// Strokes 1 to `count` filled, the last of them in `current`, those before in `done`.
-void paint_strokes_up_to(QPainter &painter, const CharacterStrokes &strokes, const QTransform &transform,
-                         int count, QColor done, QColor current);
-
 // How a frame of the stroke animation looks.
 struct StrokeFrameStyle {
     QColor guide{225, 225, 225}; // the strokes still to come, faint, so the child sees the whole

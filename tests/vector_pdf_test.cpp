@@ -35,11 +35,14 @@ const std::vector<std::string> page_words = gbk_words({"春天", "一丝不苟",
                                                        "学习", "我们", "祖国", "太阳", "月亮", "星星", "森林",
                                                        "河流", "鸟语花香", "山", "水刏", "朋友", "老师"});
 
-// The pages of a vector PDF rendered by poppler at 300 dpi, as a printer driver would.
-std::vector<QImage> render_at_300_dpi(const QString &pdf, const QString &folder)
+// The pages of a vector PDF rendered by poppler at 300 dpi, as a printer driver would; by its
+// own renderer (pdftoppm) or through cairo (pdftocairo), which sets glyphs at their exact places
+// where poppler's own moves each to a whole device pixel.
+std::vector<QImage> render_at_300_dpi(const QString &pdf, const QString &folder,
+                                      const QString &tool = QStringLiteral("pdftoppm"))
 {
-    test::run_tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf,
-                                                folder + QStringLiteral("/page")});
+    test::run_tool(tool, {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf,
+                          folder + QStringLiteral("/page")});
     std::vector<QImage> pages;
     for (const QString &name : QDir(folder).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name))
         pages.push_back(QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32));
@@ -114,7 +117,80 @@ std::vector<std::pair<std::string, QRect>> cells_and_bands()
     return areas;
 }
 
+// The ink `page` has over `paper` inside `area`, off the paper's own lines: how much, and its centre.
+struct Ink {
+    double amount = 0;
+    QPointF centre;
+};
+
+Ink ink_in(const QImage &page, const QImage &paper, const QRect &area)
+{
+    Ink ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int under = qGray(paper.pixel(x, y));
+            const double added = under > 200 ? std::max(0, under - qGray(page.pixel(x, y))) / 255.0 : 0;
+            ink.amount += added;
+            ink.centre += QPointF(x, y) * added;
+        }
+    if (ink.amount > 0)
+        ink.centre /= ink.amount;
+    return ink;
+}
+
 }  // namespace
+
+// The pinyin goes into a PDF as text in the pinyin face, the raster page paints the same letters as
+// outlines: rendered at 300 dpi with glyphs at their exact places, each band holds the same ink in
+// the same place, within a fraction of a pixel.
+TEST(VectorPdf, PinyinAsTextLiesWhereTheRasterPagePaintsIt)
+{
+    register_font_substitutions();
+    for (const bool per_character : {false, true}) {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("pinyin.pdf"));
+        SheetRequest empty{{}, true, true, false}, full{page_words, true, true, false};
+        empty.pinyin_per_character = full.pinyin_per_character = per_character;
+        VectorPdf document(pdf);
+        ASSERT_TRUE(document.add_sheet(sheet_vector_pages(empty)).ok);
+        ASSERT_TRUE(document.add_sheet(sheet_vector_pages(full)).ok);
+        ASSERT_TRUE(document.finish().ok);
+        const std::vector<QImage> rendered = render_at_300_dpi(pdf, dir.path(), QStringLiteral("pdftocairo"));
+        ASSERT_EQ(rendered.size(), 2u);
+        CopybookInput input{page_words, true, true};
+        input.pinyin_per_character = per_character;
+        const QImage raster = compose_copybook_page(input).picture;
+        std::vector<std::string> wrong;
+        for (const auto &[name, area] : cells_and_bands()) {
+            if (name.find("pinyin") == std::string::npos)
+                continue;
+            const Ink painted = ink_in(raster, copybook_background(), area);
+            const Ink printed = ink_in(rendered[1], rendered[0], area);
+            const QPointF shift = printed.centre - painted.centre;
+            if (std::abs(printed.amount - painted.amount) > 0.05 * painted.amount || std::abs(shift.x()) > 0.6 ||
+                std::abs(shift.y()) > 0.6)
+                wrong.push_back(name + (per_character ? " (per character)" : "") + ": ink " +
+                                std::to_string(printed.amount) + " for " + std::to_string(painted.amount) + ", moved " +
+                                std::to_string(shift.x()) + "," + std::to_string(shift.y()));
+        }
+        EXPECT_EQ(wrong, std::vector<std::string>{});
+    }
+}
+
+// The pinyin is text once, exactly as written (a lifted mark is no character of its own, and no
+// second, invisible copy of the line lies over it).
+TEST(VectorPdf, PinyinTextReadsAsWrittenOnce)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
+    VectorPdf document(pdf);
+    ASSERT_TRUE(document.add_sheet(sheet_vector_pages({gbk_words({"绿树", "旅行", "进去", "一丝不苟", "女儿"}), false, true, false})).ok);
+    ASSERT_TRUE(document.finish().ok);
+    const QString text = test::run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const QString &line : {QStringLiteral("lǜ shù"), QStringLiteral("lǚ xíng"), QStringLiteral("jìn qù"),
+                                QStringLiteral("yì sī bù gǒu"), QStringLiteral("nǚ ér")})
+        EXPECT_EQ(text.count(line), 1) << line.toStdString() << " in " << text.toStdString();
+}
 
 TEST(VectorPdf, RenderedAt300DpiMatchesTheRasterPage)
 {

@@ -7,9 +7,43 @@
 #include "config/settings.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+// For the start-up benchmark (HEMO_EXIT_AFTER_FIRST_PAINT=1): prints "shown" once the main window
+// has painted itself for the first time, and ends the program.
+class FirstPaintReport : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !reported_) {
+            reported_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    std::fputs("shown\n", stdout);
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool reported_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -30,6 +64,8 @@ int main(int argc, char *argv[])
     // Closing the main window ends the program, even while a message box is still open.
     application.setQuitOnLastWindowClosed(false);
     QObject::connect(&window, &hemo::MainWindow::closed, &application, &QApplication::quit);
+    if (qEnvironmentVariableIntValue("HEMO_EXIT_AFTER_FIRST_PAINT") == 1)
+        window.installEventFilter(new FirstPaintReport(&window));
     window.show();
     return application.exec();
 }

@@ -80,8 +80,9 @@ StrokeAnimationView::StrokeAnimationView(QWidget *parent) : QWidget(parent)
 void StrokeAnimationView::show_character(const QString &character)
 {
     character_ = character;
-    const StrokeTable *table = shipped_stroke_table();
-    strokes_ = table && !character.isEmpty() ? table->strokes(code_of(character)) : std::nullopt;
+    // No character (the tab before any word is picked) needs no table: it opens with the first.
+    const StrokeTable *table = character.isEmpty() ? nullptr : shipped_stroke_table();
+    strokes_ = table ? table->strokes(code_of(character)) : std::nullopt;
     animation_.reset(strokes_ ? *strokes_ : CharacterStrokes{});
     play();
     update();
