@@ -1,34 +1,21 @@
 #include "server/lesson_listing.h"
 
-#include "support/text/codec.h"
-#include "wordlist/word_list_file.h"
+#include "lessons/lesson_catalog.h"
+#include "lessons/own_lessons.h"
 
 #include <QDir>
 
 namespace hemo {
-namespace {
-
-QString lesson_title(const WordListFields &fields)
-{
-    return QStringLiteral("%1 %2%3 %4")
-        .arg(codec::gbk_to_qstring(fields[0]), codec::gbk_to_qstring(fields[1]), codec::gbk_to_qstring(fields[2]),
-             codec::gbk_to_qstring(fields[3]));
-}
-
-}  // namespace
 
 std::vector<ServerLesson> available_lessons(const QString &data_folder)
 {
-    const std::string content = read_word_list(QDir(data_folder).filePath(QStringLiteral("字词表.txt")));
+    const LessonCatalog catalog =
+        all_lessons(QDir(data_folder).filePath(QStringLiteral("字词表.txt")), own_lessons_path());
     std::vector<ServerLesson> lessons;
-    for (std::string_view line : split_word_list_lines(content)) {
-        const std::optional<WordListFields> fields = split_word_list_fields(line);
-        if (!fields)
-            break;
-        const QString title = lesson_title(*fields);
-        if (lessons.empty() || lessons.back().title != title)
-            lessons.push_back({title, {}});
-        lessons.back().words << codec::gbk_to_qstring((*fields)[5]);
+    for (const CatalogLesson &each : catalog.lessons) {
+        const Lesson &lesson = each.lesson;
+        lessons.push_back({QStringLiteral("%1 %2%3 %4").arg(lesson.edition, lesson.grade, lesson.semester, lesson.name),
+                           lesson.words});
     }
     return lessons;
 }

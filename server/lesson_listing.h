@@ -1,6 +1,6 @@
 #pragma once
-// The lessons a browser can choose from: each a title and its words. Today the word list shipped
-// with the program; own lessons join here.
+// The lessons a browser can choose from: each a title and its words, the shipped word list's and
+// the family's own lessons (我的字词), as the server found them when it started.
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +14,8 @@ struct ServerLesson {
     QStringList words;
 };
 
-// The lessons of the shipped word list in `data_folder`, in the file's order; none when it
-// cannot be read. Rows stop at the first bad line, as the desktop's list does.
+// The lessons of the shipped word list in `data_folder`, in the file's order, then the own
+// lessons; a file that cannot be read adds none.
 std::vector<ServerLesson> available_lessons(const QString &data_folder);
 
 }  // namespace hemo

@@ -18,11 +18,7 @@ std::vector<SheetRequest> requests_of(const SheetOrder &order)
     std::vector<std::string> words;
     for (const QString &word : order.words)
         words.push_back(codec::qstring_to_gbk(word));
-    SheetRequest each{{}, order.tracing, order.show_pinyin, false};
-    each.kind = order.kind;
-    each.tracing_copies = order.tracing_copies;
-    each.hollow = order.hollow;
-    return sheet_requests(words, each);
+    return sheet_requests(words, SheetRequest{{}, order.options, false});
 }
 
 }  // namespace

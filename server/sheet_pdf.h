@@ -2,7 +2,7 @@
 // A sheet ordered from a browser: the words and the sheet's options in, a vector PDF out, made
 // with the same sheet code as the desktop's export and hemo-sheets.
 
-#include "copybook/sheet_kind.h"
+#include "copybook/sheet_options.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,11 +12,7 @@ namespace hemo {
 
 struct SheetOrder {
     QStringList words;
-    SheetKind kind = SheetKind::trace;
-    bool tracing = true;
-    bool show_pinyin = true;
-    int tracing_copies = -1;  // -1: as many as the row holds
-    bool hollow = false;
+    SheetOptions options;
 };
 
 struct SheetPdf {

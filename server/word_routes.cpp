@@ -102,12 +102,13 @@ std::optional<SheetOrder> sheet_order_of(const httplib::Request &request, QStrin
     if (!problem.isEmpty())
         return std::nullopt;
     order.words = words;
-    order.kind = *kind;
-    order.tracing = request.get_param_value("tracing") != "0";
-    order.show_pinyin = request.get_param_value("pinyin") != "0";
-    order.hollow = request.get_param_value("hollow") == "1";
+    order.options.kind = *kind;
+    order.options.tracing = request.get_param_value("tracing") != "0";
+    order.options.show_pinyin = request.get_param_value("pinyin") != "0";
+    order.options.hollow = request.get_param_value("hollow") == "1";
     const int copies = QString::fromStdString(request.get_param_value("copies")).toInt();
-    order.tracing_copies = copies >= 0 && copies <= 11 && request.has_param("copies") ? copies : -1;
+    order.options.tracing_copies =
+        copies >= 0 && copies <= 11 && request.has_param("copies") ? copies : all_tracing_copies;
     return order;
 }
 
