@@ -161,6 +161,9 @@ TEST(Settings, AHemoIniThatIsNoFileIsFoundAndRefusedNotSkipped)
         const Settings read = load_settings(settings_folder(program.path()), &problem);
         EXPECT_TRUE(problem.contains(QStringLiteral("hemo.ini"))) << problem.toStdString();
         EXPECT_EQ(read.speech_base_url, "");
+        // The unread file may be the one that turned the dictionary off: it stays off.
+        EXPECT_EQ(read.dictionary_base_url, "");
+        EXPECT_TRUE(problem.contains(QStringLiteral("dictionary service off"))) << problem.toStdString();
     }
 }
 
