@@ -27,6 +27,8 @@ QString *value_target(SheetsOptions &options, const QString &name)
         return &options.child;
     if (name == QStringLiteral("--record-results"))
         return &options.record_results;
+    if (name == QStringLiteral("--export-results"))
+        return &options.export_results;
     return nullptr;
 }
 
@@ -98,13 +100,14 @@ bool *flag_target(SheetsOptions &options, const QString &name)
 QString study_options_error(const SheetsOptions &options)
 {
     if (!options.wants_study())
-        return options.child.isEmpty() ? QString() : QStringLiteral("--child goes with --due or --record-results");
+        return options.child.isEmpty() ? QString()
+                                       : QStringLiteral("--child goes with --due, --record-results or --export-results");
     if (options.child.trimmed().isEmpty())
-        return QStringLiteral("--due and --record-results need --child NAME");
-    if (options.due && !options.record_results.isEmpty())
-        return QStringLiteral("give one of --due or --record-results");
+        return QStringLiteral("--due, --record-results and --export-results need --child NAME");
+    if (int(options.due) + int(!options.record_results.isEmpty()) + int(!options.export_results.isEmpty()) > 1)
+        return QStringLiteral("give one of --due, --record-results or --export-results");
     if (!options.words.isEmpty() || !options.words_file.isEmpty())
-        return QStringLiteral("--due and --record-results take no --words or --words-file");
+        return QStringLiteral("--due, --record-results and --export-results take no --words or --words-file");
     return {};
 }
 
@@ -147,6 +150,9 @@ ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
                     return usage_error(QStringLiteral("%1 needs a value").arg(name));
                 value = arguments[++i];
             }
+            // An empty queue, file or name would silently mean "not given" and do something else.
+            if (value.isEmpty() && name != QStringLiteral("--words"))
+                return usage_error(QStringLiteral("%1 needs a value, not an empty text").arg(name));
             *target = value;
         } else if (const std::optional<NumberOption> number = number_option(options, name)) {
             if (!inline_value) {
@@ -198,6 +204,7 @@ QString sheets_usage()
         "用法 / usage: hemo-sheets (--words TEXT | --words-file FILE) [options]\n"
         "              hemo-sheets --child NAME --due [--pdf FILE | --print QUEUE, and sheet options]\n"
         "              hemo-sheets --child NAME --record-results FILE.csv\n"
+        "              hemo-sheets --child NAME --export-results FILE.csv\n"
         "Composes copybook sheets without opening a window; every 20 words make one sheet.\n"
         "\n"
         "  --words TEXT       words as typed in the program's edit box, separated by , or ，\n"
@@ -240,7 +247,9 @@ QString sheets_usage()
         "  --record-results FILE.csv\n"
         "                     record the child's answers (header word,result,date; result right or\n"
         "                     wrong, also 对/错; date YYYY-MM-DD or ISO date-time), all or none;\n"
-        "                     a child not yet in the record is added\n"
+        "                     a child not yet in the record is added; an answer already there is kept once\n"
+        "  --export-results FILE.csv\n"
+        "                     write the child's answers as CSV, as the record window's 导出CSV… does\n"
         "  --print-strokes    print each character's stroke count, radical and stroke names, make no sheets\n"
         "  --help             show this text\n"
         "\n"

@@ -34,12 +34,13 @@ struct SheetsOptions {
     double dictation_pause_seconds = 5;  // --dictation-pause: silence between words
     int dictation_speed = 1;             // --dictation-speed: 1 (slowest) to 5
     // The study record: --child NAME with --due (the words due today, as lines or, with --pdf,
-    // as sheets) or --record-results FILE.csv.
+    // as sheets), --record-results FILE.csv or --export-results FILE.csv.
     QString child;
     bool due = false;
     QString record_results;
+    QString export_results;
 
-    bool wants_study() const { return due || !record_results.isEmpty(); }
+    bool wants_study() const { return due || !record_results.isEmpty() || !export_results.isEmpty(); }
 
     SheetKind kind = SheetKind::trace;  // --kind: a kind's name or its ASCII alias; --strokes: 笔顺
     int tracing_copies = -1;            // --tracing-copies: 0 to 11, or all (-1)
