@@ -59,7 +59,7 @@ MeaningAnswer lookup_word_meaning(std::string_view word, const MeaningService &s
         return {parse_meaning_page(word, {}), false, {LookupFailure::unreadable}};
     ParsedMeaning parsed = parse_meaning_answer(word, request.response_bytes);
     if (!parsed.recognised)
-        return {std::move(parsed.text), false, {LookupFailure::unreadable}};
+        return {parse_meaning_page(word, {}), false, {LookupFailure::unreadable}};
     return {std::move(parsed.text), true, outcome};
 }
 

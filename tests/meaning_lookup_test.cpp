@@ -117,8 +117,9 @@ TEST(MeaningRequest, EveryAnswerGivesTextAndOnlyRealAnswersCount)
         {"slow answer", {"200 OK", meaning_fixture("data_one_reading.html"), 700ms}, true,
          "【你】【拼音】【\"nǐ\"】<br>\"A\"\"B\"<br>"},
         {"1 MB one line", {"200 OK", long_page, {}}, true, "【你】【拼音】<br>【近义词】甲 <br>"},
-        {"not UTF-8", {"200 OK", gbk("<dt class=\"pinyin\">ni</dt></div>你"), {}}, true, "【你】【拼音】ni<br>"},
-        {"invalid JSON", {"200 OK", meaning_fixture("data_invalid_json.html"), {}}, true, ""},
+        // No UTF-8 text, or nothing a dictionary page holds: unreadable, never taken as a meaning.
+        {"not UTF-8", {"200 OK", gbk("<dt class=\"pinyin\">ni</dt></div>你"), {}}, false, "【你】【拼音】<br>"},
+        {"invalid JSON", {"200 OK", meaning_fixture("data_invalid_json.html"), {}}, false, "【你】【拼音】<br>"},
         {"empty body", {"200 OK", "", {}}, false, "【你】【拼音】<br>"},
         {"HTTP 500", {"500 Internal Server Error", "<dt class=\"pinyin\">x</dt></div>", {}}, false,
          "【你】【拼音】x<br>"},

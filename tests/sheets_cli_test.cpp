@@ -535,8 +535,8 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
     EXPECT_TRUE(unknown_text.contains(QStringLiteral("组词"))) << unknown_text.toStdString();
 }
 
-// Without the dictionary the tool says why, and a service address that is no URL falls back to
-// the default service with a message (the run is offline, so nothing leaves the machine).
+// Without the dictionary the tool says why, and a service address in the environment that is no
+// URL is ignored with a message (the run is offline, so nothing leaves the machine).
 TEST(SheetsCli, DictionaryFailuresAndBadAddressesAreExplained)
 {
     QTemporaryDir dir;
@@ -553,8 +553,7 @@ TEST(SheetsCli, DictionaryFailuresAndBadAddressesAreExplained)
     const Case cases[] = {
         {"refused", closed, {}, QStringLiteral("1 个字词未查到释义：无法连接词典服务（连接被拒绝），已列出离线释义")},
         {"no URL", "hanyu", {QStringLiteral("--offline")},
-         QStringLiteral("HEMO_DICTIONARY_URL: \"hanyu\" is not a base URL (http or https, host, optional port), so the "
-                        "default dictionary service is used")},
+         QStringLiteral("HEMO_DICTIONARY_URL: \"hanyu\" is not a base URL (http or https, host, optional port); ignored")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

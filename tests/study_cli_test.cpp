@@ -209,7 +209,8 @@ TEST_F(StudyCommandLine, ExportedResultsAreTheWindowsCsvAndASecondImportSaysWhat
         run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--export-results"), QStringLiteral("-")});
     ASSERT_EQ(exported.exit_code, 0) << exported.errors.toStdString();
     const QString time = days_ago(2) + QStringLiteral("T00:00:00");
-    EXPECT_EQ(exported.out, QStringLiteral("\uFEFFword,result,date,how\r\n\"\"\"春天\"\"\",right,%1,dictation\r\n"
+    // As text, the byte order mark is gone: the decoder takes it as the mark it is.
+    EXPECT_EQ(exported.out, QStringLiteral("word,result,date,how\r\n\"\"\"春天\"\"\",right,%1,dictation\r\n"
                                            "\"春,天\",wrong,%1,dictation\r\n")
                                 .arg(time));
     EXPECT_EQ(run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--export-results"),

@@ -478,13 +478,13 @@ TEST_F(StudyRecordTest, TheExportIsQuotedAndSafeInASpreadsheet)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
     StudyRecord record(path());
-    const QString exported = QString::fromUtf8(study_csv(record.history(1)));
-    EXPECT_EQ(exported.mid(1).split(QStringLiteral("\r\n")),
-              (QStringList{QStringLiteral("word,result,date,how"),
-                           QStringLiteral("'=1+1,right,2026-03-02T19:00:00,dictation"),
-                           QStringLiteral("'@SUM(A1),right,2026-03-02T19:00:00,dictation"),
-                           QStringLiteral("\"\"\"春天\"\"\",right,2026-03-02T19:00:00,dictation"),
-                           QStringLiteral("\"春,天\",right,2026-03-02T19:00:00,dictation"), QString()}));
+    const QByteArray exported = study_csv(record.history(1));
+    EXPECT_EQ(exported.toStdString(), "\xEF\xBB\xBF" + QStringLiteral("word,result,date,how\r\n"
+                                                            "'=1+1,right,2026-03-02T19:00:00,dictation\r\n"
+                                                            "'@SUM(A1),right,2026-03-02T19:00:00,dictation\r\n"
+                                                            "\"\"\"春天\"\"\",right,2026-03-02T19:00:00,dictation\r\n"
+                                                            "\"春,天\",right,2026-03-02T19:00:00,dictation\r\n")
+                                                 .toStdString());
     // The quoted words come back as they were.
     const ParsedStudyCsv quoted = parse_study_csv(study_csv({record.history(1)[2], record.history(1)[3]}), at(2));
     ASSERT_TRUE(quoted.error.isEmpty()) << quoted.error.toStdString();

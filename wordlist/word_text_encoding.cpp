@@ -117,7 +117,7 @@ std::optional<std::string> utf16_as_utf8(std::string_view bytes, QString &fault)
         return std::nullopt;
     QStringDecoder decode(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
     const QString text = decode(QByteArrayView(bytes.data() + 2, qsizetype(bytes.size() - 2)));
-    if (decode.hasError() || bytes.size() % 2 != 0) {
+    if (decode.hasError() || !text.isValidUtf16() || bytes.size() % 2 != 0) {
         fault = QStringLiteral("文件以 UTF-16 的字节顺序标记开头，但不是完整的 UTF-16 文本");
         return std::string();
     }
