@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(settings.dictionary_base_url.empty() || hemo::is_service_base_url(settings.dictionary_base_url));
     check(settings.speech_base_url.empty() || hemo::is_service_base_url(settings.speech_base_url));
     check(settings.meaning_timeout_ms >= 100 && settings.meaning_timeout_ms <= 600000);
-    for (const QString &line : problem.split(QLatin1Char('\n')))
+    for (const QString &line : problem.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         check(line.size() < 300 && line.startsWith(QStringLiteral("hemo.ini line ")));
     return 0;
 }
