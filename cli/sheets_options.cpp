@@ -36,6 +36,8 @@ QString *value_target(SheetsOptions &options, const QString &name)
         return &options.check_writing;
     if (name == QStringLiteral("--leniency"))
         return &options.leniency_text;
+    if (name == QStringLiteral("--export-results"))
+        return &options.export_results;
     return nullptr;
 }
 
@@ -114,16 +116,17 @@ bool *flag_target(SheetsOptions &options, const QString &name)
 // The study commands name a child and bring their own words.
 QString study_options_error(const SheetsOptions &options)
 {
-    const QString commands =
-        QStringLiteral("--due, --record-results, --word-status, --retention or --max-interval");
+    const QString commands = QStringLiteral(
+        "--due, --record-results, --export-results, --word-status, --retention or --max-interval");
     if (!options.wants_study())
         return options.child.isEmpty() && options.as_of.isEmpty()
                    ? QString()
                    : QStringLiteral("--child and --as-of go with %1").arg(commands);
     if (options.child.trimmed().isEmpty())
         return QStringLiteral("%1 need --child NAME").arg(commands);
-    if (int(options.due) + int(!options.record_results.isEmpty()) + int(options.word_status) > 1)
-        return QStringLiteral("give one of --due, --record-results or --word-status");
+    if (int(options.due) + int(!options.record_results.isEmpty()) + int(options.word_status) +
+            int(!options.export_results.isEmpty()) > 1)
+        return QStringLiteral("give one of --due, --record-results, --export-results or --word-status");
     if (!options.words.isEmpty() || !options.words_file.isEmpty())
         return QStringLiteral("%1 take no --words or --words-file").arg(commands);
     if (!options.as_of.isEmpty() && !options.due && !options.word_status)
@@ -190,6 +193,9 @@ ParsedSheetsOptions parse_sheets_options(const QStringList &arguments)
                     return usage_error(QStringLiteral("%1 needs a value").arg(name));
                 value = arguments[++i];
             }
+            // An empty queue, file or name would silently mean "not given" and do something else.
+            if (value.isEmpty() && name != QStringLiteral("--words"))
+                return usage_error(QStringLiteral("%1 needs a value, not an empty text").arg(name));
             *target = value;
         } else if (const std::optional<NumberOption> number = number_option(options, name)) {
             if (!inline_value) {
@@ -247,6 +253,7 @@ QString sheets_usage()
         "              hemo-sheets --child NAME --record-results FILE.csv\n"
         "              hemo-sheets --child NAME --word-status [--as-of YYYY-MM-DD]\n"
         "              hemo-sheets --child NAME --retention 0.85\n"
+        "              hemo-sheets --child NAME --export-results FILE.csv\n"
         "Composes copybook sheets without opening a window; every 20 words make one sheet.\n"
         "\n"
         "  --words TEXT       words as typed in the program's edit box, separated by , or ，\n"
@@ -297,7 +304,9 @@ QString sheets_usage()
         "  --record-results FILE.csv\n"
         "                     record the child's answers (header word,result,date; result right or\n"
         "                     wrong, also 对/错; date YYYY-MM-DD or ISO date-time), all or none;\n"
-        "                     a child not yet in the record is added\n"
+        "                     a child not yet in the record is added; an answer already there is kept once\n"
+        "  --export-results FILE.csv\n"
+        "                     write the child's answers as CSV, as the record window's 导出CSV… does\n"
         "  --print-strokes    print each character's stroke count, radical and stroke names, make no sheets\n"
         "  --check-writing FILE.json\n"
         "                     check a character written stroke by stroke, make no sheets. The file:\n"

@@ -35,19 +35,23 @@ struct SheetsOptions {
     double dictation_pause_seconds = 5;  // --dictation-pause: silence between words
     int dictation_speed = 1;             // --dictation-speed: 1 (slowest) to 5
     // The study record: --child NAME with --due (the words due today, as lines or, with --pdf,
-    // as sheets), --record-results FILE.csv or --word-status (each word's schedule); --as-of
-    // YYYY-MM-DD asks about another day than today; --retention and --max-interval change the
-    // child's review settings (0 leaves them).
+    // as sheets), --record-results FILE.csv, --export-results FILE.csv or --word-status (each
+    // word's schedule); --as-of YYYY-MM-DD asks about another day than today; --retention and
+    // --max-interval change the child's review settings (0 leaves them).
     QString child;
     bool due = false;
     QString record_results;
+    QString export_results;
     bool word_status = false;
     QString as_of;
     double retention = 0;
     int max_interval = 0;
 
     bool changes_settings() const { return retention > 0 || max_interval > 0; }
-    bool wants_study() const { return due || !record_results.isEmpty() || word_status || changes_settings(); }
+    bool wants_study() const
+    {
+        return due || !record_results.isEmpty() || !export_results.isEmpty() || word_status || changes_settings();
+    }
 
     // --check-writing FILE.json: check a character drawn stroke by stroke, make no sheets;
     // --leniency: how strictly, 宽松|loose, 标准|normal (default), 严格|strict.

@@ -9,6 +9,7 @@
 #include "copybook/sheet_pages.h"
 #include "copybook/sheet_requests.h"
 #include "copybook/stroke_order_page.h"
+#include "strokes/stroke_table.h"
 #include "copybook/unprintable_characters.h"
 #include "meaning/meaning_page.h"
 #include "output/page_image.h"
@@ -218,11 +219,17 @@ QString vector_size_refusal(const std::vector<SheetRequest> &sheets, const Sheet
         .arg(vector_pdf_page_limit);
 }
 
-void report_characters_without_strokes(const std::vector<std::string> &words, QTextStream &errors)
+// False when the stroke table is damaged: the sheet would blame the characters for it.
+bool report_characters_without_strokes(const std::vector<std::string> &words, QTextStream &errors)
 {
+    if (const QString damage = shipped_stroke_table_damage(); !damage.isEmpty()) {
+        errors << damage << QLatin1Char('\n');
+        return false;
+    }
     const std::vector<QString> missing = characters_without_stroke_data(words);
     if (!missing.empty())
         errors << without_stroke_data_message(missing) << QLatin1Char('\n');
+    return true;
 }
 
 // --print: the queue is asked for before any work, then one job of every sheet's pages.
@@ -237,8 +244,8 @@ SheetsExit print_sheet_requests(const SheetsWords &words, const SheetsOptions &o
         errors << refusal << QLatin1Char('\n');
         return sheets_failed;
     }
-    if (options.sheet.kind == SheetKind::strokes)
-        report_characters_without_strokes(words.words, errors);
+    if (options.sheet.kind == SheetKind::strokes && !report_characters_without_strokes(words.words, errors))
+        return sheets_failed;
     if (options.lookup_meanings)
         add_meanings(sheets, meanings, options.offline, errors);
     return print_sheets(sheets, *queue, errors);
@@ -263,8 +270,8 @@ SheetsExit run_sheets(const SheetsOptions &options, const QString &run_directory
         errors << refusal << QLatin1Char('\n');
         return sheets_failed;
     }
-    if (options.sheet.kind == SheetKind::strokes)
-        report_characters_without_strokes(words->words, errors);
+    if (options.sheet.kind == SheetKind::strokes && !report_characters_without_strokes(words->words, errors))
+        return sheets_failed;
     if (!options.png_dir.isEmpty() && !QDir().mkpath(options.png_dir)) {
         errors << QStringLiteral("无法创建文件夹 %1\n").arg(QDir::toNativeSeparators(options.png_dir));
         return sheets_failed;

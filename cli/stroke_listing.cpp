@@ -15,6 +15,11 @@ SheetsExit print_strokes(const SheetsOptions &options, QTextStream &out, QTextSt
     if (!words)
         return sheets_failed;
     const StrokeTable *table = shipped_stroke_table();
+    // A damaged table would make every character look as if it had no strokes.
+    if (const QString damage = shipped_stroke_table_damage(); !damage.isEmpty()) {
+        errors << damage << QLatin1Char('\n');
+        return sheets_failed;
+    }
     if (!table)
         errors << QStringLiteral("找不到笔顺数据（data/stroke_order.bin）\n");
     for (const QString &character : stroke_sheet_characters(words->words)) {

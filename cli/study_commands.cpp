@@ -1,11 +1,13 @@
 #include "cli/study_commands.h"
 
 #include "cli/dictation_runner.h"
+#include "output/whole_file.h"
 #include "study/study_csv.h"
 #include "study/study_record.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace hemo {
 namespace {
@@ -31,7 +33,9 @@ QDate listing_day(const SheetsOptions &options)
 std::optional<StudyChild> known_child(StudyRecord &record, const SheetsOptions &options, QTextStream &errors)
 {
     std::optional<StudyChild> child = record.child_named(options.child);
-    if (!child)
+    if (!child && record.last_error())
+        errors << record.last_error().message << QLatin1Char('\n');
+    else if (!child)
         errors << QStringLiteral("学习记录里没有孩子“%1”。\n").arg(options.child.trimmed());
     return child;
 }
@@ -98,36 +102,61 @@ SheetsExit print_or_make_due(StudyRecord &record, const StudyChild &child, const
     return run_sheets_tool(sheets, run_directory, errors, meanings);
 }
 
-SheetsExit record_results(StudyRecord &record, const SheetsOptions &options, QTextStream &errors)
+SheetsExit export_results(StudyRecord &record, const SheetsOptions &options, QTextStream &errors)
 {
-    QFile file(options.record_results);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errors
-            << QStringLiteral("无法读取结果文件 %1\n").arg(QDir::toNativeSeparators(options.record_results));
+    const std::optional<StudyChild> child = known_child(record, options, errors);
+    if (!child)
+        return sheets_failed;
+    const std::vector<StudyResult> history = record.history(child->id);
+    if (record.last_error()) {
+        errors << record.last_error().message << QLatin1Char('\n');
         return sheets_failed;
     }
-    const ParsedStudyCsv parsed = parse_study_csv(file.readAll());
-    if (!parsed.error.isEmpty()) {
-        errors << QStringLiteral("%1：%2；没有记录任何结果。\n")
-                      .arg(QDir::toNativeSeparators(options.record_results), parsed.error);
+    // The same whole-or-nothing file as the sheets: "-" or a pipe is written straight into.
+    WholeFile file(options.export_results, QStringLiteral("导出学习记录失败"));
+    if (!file.open_for_writing() || file.write(study_csv(history)) < 0 || !file.commit()) {
+        errors << file.failure() << QLatin1Char('\n');
         return sheets_failed;
     }
+    errors << QStringLiteral("已导出%1的 %2 条结果\n").arg(child->name).arg(history.size());
+    return sheets_done;
+}
+
+// The child named on the command line, added when new.
+std::optional<StudyChild> child_to_record(StudyRecord &record, const SheetsOptions &options, QTextStream &errors)
+{
     StudyChild child;
     const StudyError added =
         record.child_named(options.child) ? StudyError{} : record.add_child(options.child, &child);
     // Another program may have added the same child meanwhile: then it is there now.
-    if (const std::optional<StudyChild> known = record.child_named(options.child)) {
-        child = *known;
-    } else {
-        errors << added.message << QLatin1Char('\n');
+    if (const std::optional<StudyChild> known = record.child_named(options.child))
+        return known;
+    errors << added.message << QLatin1Char('\n');
+    return std::nullopt;
+}
+
+SheetsExit record_results(StudyRecord &record, const SheetsOptions &options, const ParsedStudyCsv &parsed,
+                          QTextStream &errors)
+{
+    const std::optional<StudyChild> child = child_to_record(record, options, errors);
+    if (!child)
+        return sheets_failed;
+    RecordedCount count;
+    if (const StudyError error = record.record(child->id, parsed.results, QDateTime::currentDateTime(), &count)) {
+        errors << error.message << QStringLiteral("\n没有记录任何结果。\n");
         return sheets_failed;
     }
-    if (const StudyError error = record.record(child.id, parsed.results)) {
-        errors << error.message << QStringLiteral("没有记录任何结果。\n");
-        return sheets_failed;
-    }
-    errors << QStringLiteral("已为%1记录 %2 条结果\n").arg(child.name).arg(parsed.results.size());
+    errors << recorded_count_text(child->name, count) << QLatin1Char('\n');
     return sheets_done;
+}
+
+void back_up(StudyRecord &record, QTextStream &errors)
+{
+    QString warning;
+    if (const StudyError backup = record.back_up_daily(QDate::currentDate(), &warning))
+        errors << QStringLiteral("学习记录今天的备份未能完成：%1\n").arg(backup.message);
+    if (!warning.isEmpty())
+        errors << warning << QLatin1Char('\n');
 }
 
 }  // namespace
@@ -136,16 +165,34 @@ SheetsExit run_study_command(const SheetsOptions &options, const QString &record
                              const QString &run_directory, QTextStream &out, QTextStream &errors,
                              const MeaningOptions &meanings)
 {
-    StudyRecord record(record_path);
+    // Only recording writes: the other commands read, so a read-only folder or a record another
+    // program is writing to does not stop them.
+    const bool writes = !options.record_results.isEmpty() || options.changes_settings();
+    // The file first: a bad one changes nothing, not even by making the record.
+    ParsedStudyCsv parsed;
+    if (!options.record_results.isEmpty()) {
+        parsed = read_study_csv_file(options.record_results);
+        if (!parsed.error.isEmpty()) {
+            errors << QStringLiteral("%1\n没有记录任何结果。\n").arg(parsed.error);
+            return sheets_failed;
+        }
+    }
+    if (!writes && !QFileInfo::exists(record_path)) {
+        errors << QStringLiteral("学习记录里没有孩子“%1”（还没有学习记录）。\n").arg(options.child.trimmed());
+        return sheets_failed;
+    }
+    StudyRecord record(record_path, writes ? StudyRecord::Access::read_write : StudyRecord::Access::read_only);
     if (!opened(record, errors))
         return sheets_failed;
-    if (const StudyError backup = record.back_up_daily())
-        errors << QStringLiteral("学习记录今天的备份未能完成：%1\n").arg(backup.message);
+    if (writes)
+        back_up(record, errors);
     if (!options.record_results.isEmpty()) {
-        const SheetsExit recorded = record_results(record, options, errors);
+        const SheetsExit recorded = record_results(record, options, parsed, errors);
         if (recorded != sheets_done || !options.changes_settings())
             return recorded;
     }
+    if (!options.export_results.isEmpty())
+        return export_results(record, options, errors);
     const std::optional<StudyChild> child = known_child(record, options, errors);
     if (!child)
         return sheets_failed;

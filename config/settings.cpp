@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -26,6 +28,9 @@ QString shown(const QByteArray &value)
 
 // Longer than any parent waits for a page.
 constexpr int max_meaning_timeout_seconds = 600;
+// Shorter would end every lookup before an answer can come; and a value that rounds to 0 ms
+// would switch the deadline off.
+constexpr double min_meaning_timeout_seconds = 0.1;
 
 std::optional<bool> parse_flag(const QByteArray &value)
 {
@@ -56,10 +61,7 @@ QString apply(Settings &settings, const QByteArray &section, const QByteArray &k
     } else if (name == "services/dictionary" || name == "services/speech") {
         const auto url = parse_base_url(value);
         if (!url)
-            return QStringLiteral("\"%1\" is not a base URL (http or https, host, optional port)%2")
-                .arg(shown(value), key == "dictionary"
-                                       ? QStringLiteral(", so the default dictionary service is used")
-                                       : QString());
+            return QStringLiteral("\"%1\" is not a base URL (http or https, host, optional port)").arg(shown(value));
         // Without a speech service there is no dictation; without a dictionary nothing works.
         if (url->empty() && key == "dictionary")
             return QStringLiteral("the dictionary URL is empty (\"off\" turns the service off)");
@@ -75,11 +77,12 @@ QString apply(Settings &settings, const QByteArray &section, const QByteArray &k
     } else if (name == "services/meaning_timeout") {
         bool ok = false;
         const double seconds = value.toDouble(&ok);
-        if (!ok || !(seconds > 0 && seconds <= max_meaning_timeout_seconds))
-            return QStringLiteral("\"%1\" is not a number of seconds (more than 0, at most %2)")
+        if (!ok || !(seconds >= min_meaning_timeout_seconds && seconds <= max_meaning_timeout_seconds))
+            return QStringLiteral("\"%1\" is not a number of seconds (%2 to %3)")
                 .arg(shown(value))
+                .arg(min_meaning_timeout_seconds)
                 .arg(max_meaning_timeout_seconds);
-        settings.meaning_timeout_ms = int(seconds * 1000);
+        settings.meaning_timeout_ms = qRound(seconds * 1000);
     } else if (name == "interface/show_dictation_button") {
         const auto flag = parse_flag(value);
         if (!flag)
@@ -117,14 +120,20 @@ using Note = std::function<void(const QString &line)>;
 Settings read_settings_file(const QString &path, const Note &note)
 {
     const SmallFile file = read_small_file(path);
-    if (file.status == SmallFile::refused)
-        note(QStringLiteral("hemo.ini %1; using the default settings").arg(file.problem));
-    if (file.status != SmallFile::read)
+    if (file.status == SmallFile::missing)
         return {};
+    if (file.status == SmallFile::refused) {
+        // The file may be the one that turned the dictionary off: going online because it
+        // cannot be read would send the words where the user did not want them.
+        note(QStringLiteral("hemo.ini %1; using the default settings, with the dictionary service off").arg(file.problem));
+        Settings settings;
+        settings.dictionary_base_url.clear();
+        return settings;
+    }
     QString fault;
     Settings settings = parse_settings(file.content, &fault);
-    if (!fault.isEmpty())
-        note(fault);
+    for (const QString &line : fault.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        note(line);
     return settings;
 }
 
@@ -164,11 +173,21 @@ bool is_service_base_url(std::string_view url)
            !parsed.hasQuery() && !parsed.hasFragment();
 }
 
+// Which key a line that is no "key = value" seems to be about, so it can fail safe.
+QByteArray key_of_bad_line(const QByteArray &line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+        ++end;
+    return line.left(end).toLower();
+}
+
 Settings parse_settings(const QByteArray &content, QString *problem)
 {
     Settings settings;
     QByteArray section;
     int number = 0;
+    QStringList faults;
     // Windows editors like to start the file with a byte-order mark.
     const QByteArray text = content.startsWith("\xEF\xBB\xBF") ? content.mid(3) : content;
     for (const QByteArray &raw : text.split('\n')) {
@@ -176,24 +195,28 @@ Settings parse_settings(const QByteArray &content, QString *problem)
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
             continue;
-        QString fault;
         if (line.startsWith('[') && line.endsWith(']')) {
             section = line.mid(1, line.size() - 2).trimmed().toLower();
             continue;
         }
         const qsizetype equals = line.indexOf('=');
-        if (equals <= 0)
-            fault = QStringLiteral("expected \"key = value\"");
-        else
-            fault = apply(settings, section, line.left(equals).trimmed().toLower(), line.mid(equals + 1).trimmed());
-        if (!fault.isEmpty()) {
-            // One bad line makes the whole file suspect: half-applied settings would be harder
-            // to diagnose than the plain defaults.
-            if (problem)
-                *problem = QStringLiteral("hemo.ini line %1: %2; using the default settings").arg(number).arg(fault);
-            return Settings{};
-        }
+        const QByteArray key = equals > 0 ? line.left(equals).trimmed().toLower() : key_of_bad_line(line);
+        const QString fault = equals <= 0 ? QStringLiteral("expected \"key = value\"")
+                                          : apply(settings, section, key, line.mid(equals + 1).trimmed());
+        if (fault.isEmpty())
+            continue;
+        // Only the bad line is refused: what the user wrote correctly holds. A dictionary line
+        // that cannot be read turns the service off rather than on: the user may have meant off.
+        const bool dictionary = key == "dictionary";
+        if (dictionary)
+            settings.dictionary_base_url.clear();
+        faults << QStringLiteral("hemo.ini line %1: %2; %3")
+                      .arg(number)
+                      .arg(fault, dictionary ? QStringLiteral("the dictionary service is off until it is corrected")
+                                             : QStringLiteral("ignored"));
     }
+    if (problem && !faults.isEmpty())
+        *problem = faults.join(QLatin1Char('\n'));
     return settings;
 }
 
@@ -202,7 +225,7 @@ Settings load_settings(const QString &directory, QString *problem)
     const auto note = [problem](const QString &line) {
         report(line);
         if (problem)
-            *problem = line;
+            *problem += (problem->isEmpty() ? QString() : QStringLiteral("\n")) + line;
     };
     Settings settings = read_settings_file(directory + QStringLiteral("/hemo.ini"), note);
     apply_environment(settings, note);

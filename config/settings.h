@@ -12,7 +12,7 @@
 //   extra_ca_file = /etc/hemo/ca.pem
 //   ; HEMO_MEANING_CACHE_DAYS (0: no meaning cache)
 //   meaning_cache_days = 30
-//   ; HEMO_MEANING_TIMEOUT: seconds page 2 waits for the dictionary in all
+//   ; HEMO_MEANING_TIMEOUT: seconds page 2 waits for the dictionary in all (0.1 to 600)
 //   meaning_timeout = 8
 //   [interface]
 //   ; HEMO_SHOW_DICTATION_BUTTON
@@ -47,11 +47,13 @@ struct Settings {
     }
 };
 
-// Reads `directory`/hemo.ini, then the environment. A missing file gives the defaults; a file
-// that does not parse, or is no regular file of at most 1 MB, gives the defaults and one line on
-// stderr naming the fault (also returned in `problem` when given). An environment value that
-// does not parse is ignored the same way. The extra CA file is read here, once, when it is a
-// regular file of at most 1 MB; otherwise it is ignored with one line.
+// Reads `directory`/hemo.ini, then the environment. A missing file gives the defaults. A line
+// that does not parse is refused alone, with one line on stderr naming it and its line number
+// (also returned in `problem` when given, one line per fault): every other key holds. A refused
+// dictionary line turns the dictionary service off, and so does a file that exists but cannot
+// be read (no regular file of at most 1 MB): the user may have turned it off there. An
+// environment value that does not parse is ignored the same way. The extra CA file is read
+// here, once, when it is a regular file of at most 1 MB; otherwise it is ignored with one line.
 Settings load_settings(const QString &directory, QString *problem = nullptr);
 
 // The same rules on a file's content, for tests; `problem` is set when the content is refused.

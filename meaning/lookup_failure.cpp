@@ -11,6 +11,7 @@ QString network_text(NetworkCause cause)
     case NetworkCause::timed_out: return QStringLiteral("词典服务无应答（超时）");
     case NetworkCause::certificate: return QStringLiteral("无法连接词典服务（安全证书无效）");
     case NetworkCause::broken: return QStringLiteral("词典服务的回答中断了");
+    case NetworkCause::too_large: return QStringLiteral("词典服务的回答过大，已停止接收");
     case NetworkCause::unreachable:
     case NetworkCause::none: break;
     }
@@ -28,6 +29,7 @@ QString lookup_failure_text(const LookupOutcome &outcome)
     case LookupFailure::timed_out: return QStringLiteral("词典服务无应答（超时）");
     case LookupFailure::http_error: return QStringLiteral("词典服务返回错误 %1").arg(outcome.http_status);
     case LookupFailure::empty: return QStringLiteral("词典服务返回了空白页");
+    case LookupFailure::unreadable: return QStringLiteral("词典服务的回答无法识别");
     case LookupFailure::not_asked: return QStringLiteral("未查询词典服务（离线）");
     }
     return {};
@@ -36,7 +38,8 @@ QString lookup_failure_text(const LookupOutcome &outcome)
 bool worth_retrying(const LookupOutcome &outcome)
 {
     return outcome.failure != LookupFailure::none && outcome.failure != LookupFailure::not_asked &&
-           outcome.failure != LookupFailure::cancelled;
+           outcome.failure != LookupFailure::cancelled && outcome.failure != LookupFailure::unreadable &&
+           outcome.cause != NetworkCause::too_large;
 }
 
 }  // namespace hemo

@@ -14,6 +14,7 @@ enum class LookupFailure {
     timed_out,    // the lookups' deadline passed before the answer came
     http_error,   // the service answered with an error status
     empty,        // the service answered with no page
+    unreadable,   // the answer was no dictionary page: no pronunciation and no meaning in it
     not_asked,    // offline: the service was not asked
     cancelled,    // the result was no longer wanted
 };
@@ -29,7 +30,8 @@ struct LookupOutcome {
 // The reason in words, e.g. "无法连接词典服务（连接被拒绝）"; empty for none.
 QString lookup_failure_text(const LookupOutcome &outcome);
 
-// Whether asking again may help (not for offline words or cancelled lookups).
+// Whether asking again may help (not for offline words, cancelled lookups, or answers that were
+// too large or unreadable: the service would send the same again).
 bool worth_retrying(const LookupOutcome &outcome);
 
 }  // namespace hemo

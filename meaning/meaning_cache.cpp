@@ -121,8 +121,10 @@ std::optional<CachedMeaning> MeaningCache::find(std::string_view word) const
     if (!usable_)
         return std::nullopt;
     QSqlQuery query(QSqlDatabase::database(connection_, false));
-    query.prepare(QStringLiteral("SELECT text, fetched FROM meanings WHERE word = ?"));
+    // Measured by SQLite, so an over-long text is never loaded at all.
+    query.prepare(QStringLiteral("SELECT text, fetched FROM meanings WHERE word = ? AND length(text) <= ?"));
     query.addBindValue(bytes_of(word));
+    query.addBindValue(qlonglong(meaning_cache_max_bytes));
     if (!query.exec() || !query.next())
         return std::nullopt;
     return CachedMeaning{query.value(0).toByteArray().toStdString(), query.value(1).toLongLong()};
@@ -130,7 +132,7 @@ std::optional<CachedMeaning> MeaningCache::find(std::string_view word) const
 
 void MeaningCache::store(std::string_view word, std::string_view text, std::int64_t fetched)
 {
-    if (!usable_)
+    if (!usable_ || text.size() > meaning_cache_max_bytes)
         return;
     QSqlQuery query(QSqlDatabase::database(connection_, false));
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO meanings (word, text, fetched) VALUES (?, ?, ?)"));

@@ -12,12 +12,17 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace hemo {
+
+// A meaning text comes from an answer of at most 2 MB, and GBK is never longer than the UTF-8
+// it came from.
+inline constexpr std::size_t meaning_cache_max_bytes = 2 * 1024 * 1024;
 
 struct CachedMeaning {
     std::string text;       // GBK, as lookup_word_meaning returned it
@@ -32,8 +37,11 @@ public:
     MeaningCache &operator=(const MeaningCache &) = delete;
 
     bool usable() const { return usable_; }
+    // The word's entry; none for a text longer than meaning_cache_max_bytes, which no answer
+    // read today can give: such an entry (from an older program) is asked for again.
     std::optional<CachedMeaning> find(std::string_view word) const;
-    // Replaces the word's entry; `fetched` in seconds since the epoch.
+    // Replaces the word's entry; `fetched` in seconds since the epoch. A text longer than
+    // meaning_cache_max_bytes is not stored.
     void store(std::string_view word, std::string_view text, std::int64_t fetched);
 
 private:

@@ -1,5 +1,7 @@
 #include "meaning/meaning_lookups.h"
 
+#include "support/text/gbk_text.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -59,9 +61,33 @@ std::vector<MeaningAnswer> look_up_concurrently(const std::vector<std::string> &
     return answers;
 }
 
+namespace {
+
+// The byte length of the first `characters` GBK characters of `text`, moved back to before a
+// tag left open there; the whole length when the text is no longer.
+size_t bounded_length(const std::string &text, size_t characters)
+{
+    size_t end = 0;
+    for (size_t n = 0; end < text.size() && n < characters; ++n)
+        end += gbk_char_length(text, end);
+    if (end >= text.size())
+        return text.size();
+    const size_t open = text.rfind('<', end);
+    const size_t close = text.rfind('>', end);
+    if (open != std::string::npos && (close == std::string::npos || close < open))
+        end = open;
+    return end;
+}
+
+}  // namespace
+
 std::string meaning_entry(size_t row, const std::string &meaning)
 {
-    return "\xA1\xBE" + std::to_string(row) + "\xA1\xBF" + meaning;  // "【" row "】" in GBK
+    const std::string number = "\xA1\xBE" + std::to_string(row) + "\xA1\xBF";  // "【" row "】" in GBK
+    const size_t length = bounded_length(meaning, meaning_entry_max_characters);
+    if (length == meaning.size())
+        return number + meaning;
+    return number + meaning.substr(0, length) + "\xA1\xAD\xA1\xAD";  // "……"
 }
 
 MeaningTexts meaning_texts(const std::vector<MeaningAnswer> &answers)

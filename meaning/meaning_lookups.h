@@ -44,7 +44,13 @@ struct MeaningTexts {
     int offline = 0;             // of them, the words with an offline entry
 };
 
-// "【i】meaning", the entry of row i (1-based).
+// The most characters of one entry page 2 lays out: a real entry is a few hundred, a whole half
+// of the page holds some 7000 at its smallest size, and a huge text (a cache filled by an older
+// program, a service gone wrong) must not stall the layout of every size it tries.
+inline constexpr size_t meaning_entry_max_characters = 2000;
+
+// "【i】meaning", the entry of row i (1-based); a meaning past meaning_entry_max_characters is
+// cut there (between characters, never inside a "<...>" tag) and ends with "……".
 std::string meaning_entry(size_t row, const std::string &meaning);
 
 // The entries of the answers, rows 1 to 10 on the left, 11 and after on the right.

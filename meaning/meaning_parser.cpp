@@ -64,38 +64,56 @@ std::string mean_path(int k)
     return "ret_array[0].add_mean[" + std::to_string(k) + "]";
 }
 
-// Values are taken as JSON text: strings keep their quotes and escapes until the page is drawn.
-void append_data_block(std::string &out, std::string_view word, std::string_view page)
+// A JSON value as get_text gives it that holds something: not missing, null or an empty string.
+bool holds_text(const std::string &value)
 {
+    return !value.empty() && value != "\"\"" && value != "null";
+}
+
+// Values are taken as JSON text: strings keep their quotes and escapes until the page is drawn.
+// Returns whether any reading had a pinyin or a definition.
+bool append_data_block(std::string &out, std::string_view word, std::string_view page)
+{
+    bool found = false;
     JsonDocument document;
     document.parse(delete_matches("<.*?>", text_between(page, data_block_start, data_block_end)));
     const int readings = document.get_count("ret_array[0].add_mean");
     for (int k = 0; k < readings; ++k) {
         const std::string path = mean_path(k);
-        out += labels().open + std::string(word) + labels().close + labels().pinyin + labels().open +
-               document.get_text(path + ".pinyin", true) + labels().close + std::string(line_end);
+        const std::string pinyin = document.get_text(path + ".pinyin", true);
+        found = found || holds_text(pinyin);
+        out += labels().open + std::string(word) + labels().close + labels().pinyin + labels().open + pinyin +
+               labels().close + std::string(line_end);
         const int definitions = document.get_count(path + ".definition");
-        for (int m = 0; m < definitions; ++m)
-            out += document.get_text(path + ".definition[" + std::to_string(m) + "]", true);
+        for (int m = 0; m < definitions; ++m) {
+            const std::string definition = document.get_text(path + ".definition[" + std::to_string(m) + "]", true);
+            found = found || holds_text(definition);
+            out += definition;
+        }
         out += line_end;
     }
+    return found;
 }
 
-void append_line_if_any(std::string &out, const std::string &label, const std::string &items)
+bool append_line_if_any(std::string &out, const std::string &label, const std::string &items)
 {
     if (!items.empty())
         out += label + items + std::string(line_end);
+    return !items.empty();
 }
 
-void append_fallback(std::string &out, std::string_view word, std::string_view page)
+// Returns whether the page had a pinyin block or any of the lists.
+bool append_fallback(std::string &out, std::string_view word, std::string_view page)
 {
     const std::string pinyin = delete_matches("\\s", delete_matches("\\<.*\\>", text_between(page, pinyin_start, pinyin_end)));
     out += labels().open + std::string(word) + labels().close + labels().pinyin + pinyin + std::string(line_end);
-    append_line_if_any(out, labels().synonyms, first_groups(synonym_pattern, page, -1));
+    bool found = !pinyin.empty();
+    found = append_line_if_any(out, labels().synonyms, first_groups(synonym_pattern, page, -1)) || found;
     const std::string examples = text_between(page, example_start, example_end);
     if (!examples.empty())
-        append_line_if_any(out, labels().examples, first_groups(example_pattern, examples, 2));
-    append_line_if_any(out, labels().translations, first_groups(translation_pattern, page, 2));
+        found = append_line_if_any(out, labels().examples, first_groups(example_pattern, examples, 2)) || found;
+    found = append_line_if_any(out, labels().translations, first_groups(translation_pattern, page, 2)) || found;
+    return found;
 }
 
 // One leading and one trailing CR LF go, then a CR at the start and an LF at the end of any line.
@@ -107,15 +125,18 @@ std::string trimmed_lines(std::string text)
 
 }  // namespace
 
-std::string parse_meaning_page(std::string_view word, std::string_view body)
+ParsedMeaning parse_meaning_answer(std::string_view word, std::string_view body)
 {
     const std::string page = codec::utf8_to_gbk(body);
     std::string out;
-    if (contains_text(page, data_block_test))
-        append_data_block(out, word, page);
-    else
-        append_fallback(out, word, page);
-    return trimmed_lines(std::move(out));
+    const bool recognised =
+        contains_text(page, data_block_test) ? append_data_block(out, word, page) : append_fallback(out, word, page);
+    return {trimmed_lines(std::move(out)), recognised};
+}
+
+std::string parse_meaning_page(std::string_view word, std::string_view body)
+{
+    return parse_meaning_answer(word, body).text;
 }
 
 }  // namespace hemo

@@ -16,4 +16,13 @@ namespace hemo {
 // `word` is GBK; `body` is the raw answer, expected to be UTF-8 (other bytes become "?").
 std::string parse_meaning_page(std::string_view word, std::string_view body);
 
+struct ParsedMeaning {
+    std::string text;         // as parse_meaning_page gives it
+    bool recognised = false;  // a pronunciation or a meaning was found, not only the fallback's labels
+};
+
+// The same text, and whether the answer held anything of a dictionary page: random bytes or an
+// unrelated page give the bare pinyin line and are not recognised.
+ParsedMeaning parse_meaning_answer(std::string_view word, std::string_view body);
+
 }  // namespace hemo

@@ -3,6 +3,7 @@
 #include "meaning/meaning_parser.h"
 #include "net/param_set.h"
 #include "net/text_utils.h"
+#include "support/text/codec.h"
 
 #include <cstdlib>
 
@@ -29,6 +30,7 @@ HttpRequest meaning_request(const MeaningService &service, std::string_view word
     request.extra_ca_file = service.extra_ca_file;
     request.extra_ca_certificates = service.extra_ca_certificates;
     request.cancel = cancel;
+    request.max_response_bytes = meaning_answer_max_bytes;
     return request;
 }
 
@@ -51,8 +53,14 @@ MeaningAnswer lookup_word_meaning(std::string_view word, const MeaningService &s
     HttpRequest request = meaning_request(service, word, cancel);
     http_request(request);  // only the raw body is used; the decoded text is not
     const LookupOutcome outcome = lookup_outcome(request, cancel);
-    const bool answered = outcome.failure == LookupFailure::none;
-    return {parse_meaning_page(word, request.response_bytes), answered, outcome};
+    if (outcome.failure != LookupFailure::none)
+        return {parse_meaning_page(word, request.response_bytes), false, outcome};
+    if (!codec::is_valid_utf8(request.response_bytes))
+        return {parse_meaning_page(word, {}), false, {LookupFailure::unreadable}};
+    ParsedMeaning parsed = parse_meaning_answer(word, request.response_bytes);
+    if (!parsed.recognised)
+        return {parse_meaning_page(word, {}), false, {LookupFailure::unreadable}};
+    return {std::move(parsed.text), true, outcome};
 }
 
 }  // namespace hemo

@@ -6,6 +6,7 @@
 #include "net/http_client.h"
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,11 @@ struct MeaningAnswer {
     bool offline = false;   // `text` is the offline entry
 };
 
+// The most bytes an answer may have: a dictionary page is some tens of kilobytes. Past it the
+// answer is not read further and the lookup fails (a service sending without end must not take
+// the memory, nor a huge text reach page 2 or the cache).
+inline constexpr std::size_t meaning_answer_max_bytes = 2 * 1024 * 1024;
+
 // The mobile browser the service is asked as; its pages for that browser carry the data block.
 extern const char *const meaning_user_agent;
 
@@ -42,6 +48,8 @@ HttpRequest meaning_request(const MeaningService &service, std::string_view word
 LookupOutcome lookup_outcome(const HttpRequest &request, const std::atomic<bool> *cancel);
 
 // Asks the service and parses the answer. Never fails: whatever goes wrong gives a shorter text.
+// An answer that is no UTF-8 text, or from which no pronunciation and no meaning is parsed, is
+// not found (unreadable): it must not be cached as the word's meaning.
 MeaningAnswer lookup_word_meaning(std::string_view word, const MeaningService &service,
                                   const std::atomic<bool> *cancel = nullptr);
 

@@ -37,6 +37,7 @@ TransferRequest transfer_for(const HttpRequest &request, UrlParts url)
     t.extra_ca_file = request.extra_ca_file;
     t.extra_ca_certificates = request.extra_ca_certificates;
     t.cancel = request.cancel;
+    t.max_body_bytes = request.max_response_bytes;
     return t;
 }
 
@@ -65,7 +66,9 @@ std::string http_request(HttpRequest &request)
     TransferResult result = run_transfer(transfer_for(request, std::move(*url)));
     if (result.failure != HttpFailure::none && result.failure != HttpFailure::cancelled)
         request.network_cause = result.cause;
-    if (result.failure != HttpFailure::none && result.failure != HttpFailure::read)
+    // A body cut at the limit is no answer at all: half a page would be taken for a whole one.
+    if (result.failure != HttpFailure::none &&
+        (result.failure != HttpFailure::read || result.cause == NetworkCause::too_large))
         return fail(request, result.failure);
     // A broken body is reported, then the status line of what did arrive replaces the report.
     if (result.failure == HttpFailure::read)

@@ -12,6 +12,7 @@
 #include "net/http_messages.h"
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 
 namespace hemo {
@@ -44,6 +45,9 @@ struct HttpRequest {
     std::string extra_ca_file;                 // PEM file of CAs trusted besides the system's
     std::string extra_ca_certificates;         // PEM text of such CAs, as the settings read it once; wins over the file
     const std::atomic<bool> *cancel = nullptr;  // raised by another thread: the call ends soon, empty
+    // The most body bytes taken; past it the transfer stops and fails as a read failure with the
+    // cause too_large, keeping none of the body. 0: no limit.
+    std::size_t max_response_bytes = 0;
 };
 
 // Performs the request and returns the body as GBK text: up to its first zero byte, decoded

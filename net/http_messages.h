@@ -35,6 +35,7 @@ enum class NetworkCause {
     timed_out,    // the host stayed silent longer than the time-out
     certificate,  // the TLS handshake or the certificate check failed
     broken,       // the connection broke off while the answer came
+    too_large,    // the answer grew past the request's limit and was not read further
 };
 
 // The GBK message for a failure; empty for none and cancelled.

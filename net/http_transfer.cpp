@@ -84,7 +84,7 @@ TransferResult run_transfer(const TransferRequest &request)
         result.failure = HttpFailure::session;
         return result;
     }
-    TransferWatch watch(std::chrono::milliseconds(request.timeout_ms), request.cancel);
+    TransferWatch watch(std::chrono::milliseconds(request.timeout_ms), request.cancel, request.max_body_bytes);
     HeaderList list;
     result.failure = configure_transfer(easy.get(), request, watch, list);
     if (result.failure != HttpFailure::none)

@@ -25,6 +25,7 @@ struct TransferRequest {
     std::string extra_ca_file;              // trusted besides the system's certificates; unreadable: ignored
     std::string extra_ca_certificates;      // the same as PEM text; wins over the file
     const std::atomic<bool> *cancel = nullptr;
+    std::size_t max_body_bytes = 0;          // past it the transfer stops, failing with too_large; 0: none
 };
 
 struct TransferResult {

@@ -4,8 +4,10 @@
 
 namespace hemo {
 
-TransferWatch::TransferWatch(std::chrono::milliseconds silence_limit, const std::atomic<bool> *cancel)
-    : silence_limit_(silence_limit), cancel_(cancel), last_activity_(std::chrono::steady_clock::now())
+TransferWatch::TransferWatch(std::chrono::milliseconds silence_limit, const std::atomic<bool> *cancel,
+                             std::size_t max_body_bytes)
+    : silence_limit_(silence_limit), cancel_(cancel), last_activity_(std::chrono::steady_clock::now()),
+      max_body_bytes_(max_body_bytes)
 {
 }
 
@@ -35,6 +37,12 @@ size_t TransferWatch::on_body(char *data, size_t size, size_t count, void *user)
 {
     auto &watch = *static_cast<TransferWatch *>(user);
     watch.mark_activity();
+    // Stopped while it arrives: a service that sends without end must not fill the memory.
+    if (watch.max_body_bytes_ > 0 && watch.body_.size() + size * count > watch.max_body_bytes_) {
+        watch.too_large_ = true;
+        std::string().swap(watch.body_);
+        return 0;  // fewer bytes than given: libcurl ends the transfer with a write error
+    }
     watch.body_.append(data, size * count);
     return size * count;
 }
@@ -65,6 +73,8 @@ HttpFailure TransferWatch::failure_for(CURLcode code, bool request_sent) const
 {
     if (cancelled_)
         return HttpFailure::cancelled;
+    if (too_large_)
+        return HttpFailure::read;
     if (code == CURLE_OK)
         return HttpFailure::none;
     if (code == CURLE_TOO_MANY_REDIRECTS)
@@ -85,6 +95,8 @@ NetworkCause TransferWatch::cause_for(CURLcode code, long os_error) const
 {
     if (cancelled_ || code == CURLE_OK)
         return NetworkCause::none;
+    if (too_large_)
+        return NetworkCause::too_large;
     if (silence_expired_ || code == CURLE_OPERATION_TIMEDOUT)
         return NetworkCause::timed_out;
     switch (code) {

@@ -9,13 +9,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace hemo {
 
 class TransferWatch {
 public:
-    TransferWatch(std::chrono::milliseconds silence_limit, const std::atomic<bool> *cancel);
+    // `max_body_bytes`: past it the body callback refuses, which ends the transfer; 0: no limit.
+    TransferWatch(std::chrono::milliseconds silence_limit, const std::atomic<bool> *cancel,
+                  std::size_t max_body_bytes = 0);
 
     // libcurl callbacks; `user` is the TransferWatch.
     static size_t on_header(char *data, size_t size, size_t count, void *user);
@@ -45,6 +48,8 @@ private:
     curl_off_t last_dl_ = 0;
     curl_off_t last_ul_ = 0;
     bool cancelled_ = false;
+    std::size_t max_body_bytes_ = 0;
+    bool too_large_ = false;  // the body passed max_body_bytes_
     bool silence_expired_ = false;  // the watchdog ended a silent exchange
     bool status_seen_ = false;   // a status line arrived (of any response in a redirect chain)
     bool headers_done_ = false;  // the current response's header block is complete

@@ -12,7 +12,8 @@ enum class OutputKind { file, stream, refused };
 
 struct OutputTarget {
     OutputKind kind = OutputKind::file;
-    QString refusal;  // for refused targets: why, as "是一个文件夹"
+    QString refusal;   // for refused targets: why, as "是一个文件夹"
+    bool fifo = false;  // a stream that is a named pipe: opening it waits for a reader
 };
 
 // "-" means standard output.
@@ -22,5 +23,9 @@ inline bool names_standard_output(const QString &path)
 }
 
 OutputTarget output_target(const QString &path);
+
+// Opens the named pipe at `path` for writing, waiting up to `wait_ms` for a program to read it
+// (a plain open would wait forever). Returns the descriptor, or -1 with `why` set.
+int open_pipe_for_writing(const QString &path, int wait_ms, QString &why);
 
 }  // namespace hemo

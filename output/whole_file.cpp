@@ -7,6 +7,12 @@
 #include <cstdio>
 
 namespace hemo {
+namespace {
+
+// A pipe nobody reads would hold the program forever; a reader being started gets this long.
+constexpr int pipe_reader_wait_ms = 5000;
+
+}  // namespace
 
 WholeFile::WholeFile(const QString &path, const QString &what_failed)
     : path_(path), what_failed_(what_failed), kind_(output_target(path)), file_(path), stream_(path)
@@ -27,6 +33,15 @@ bool WholeFile::open_stream()
     // Unbuffered: the file's own buffer would report a failed flush without its reason.
     if (names_standard_output(path_))
         return stream_.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (kind_.fifo) {
+        QString why;
+        const int fd = open_pipe_for_writing(path_, pipe_reader_wait_ms, why);
+        if (fd < 0) {
+            pipe_problem_ = why;
+            return false;
+        }
+        return stream_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    }
     return stream_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
@@ -39,7 +54,7 @@ bool WholeFile::open_for_writing()
     const bool opened = kind_.kind == OutputKind::stream ? open_stream()
                                                          : file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (!opened) {
-        fail_with_reason(target().errorString());
+        fail_with_reason(pipe_problem_.isEmpty() ? target().errorString() : pipe_problem_);
         return false;
     }
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);

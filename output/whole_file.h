@@ -51,6 +51,7 @@ private:
     OutputTarget kind_;
     QSaveFile file_;  // a regular file
     QFile stream_;    // a device or pipe
+    QString pipe_problem_;  // why a named pipe could not be opened
     QString failure_;
 };
 

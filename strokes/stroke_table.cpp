@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace hemo {
@@ -12,8 +13,30 @@ namespace {
 
 constexpr int index_entry_size = 8;
 constexpr uchar no_name = 255;
-// Version 2 added each character's radical strokes; a table of another layout is not read.
-constexpr quint16 table_version = 2;
+// Version 2 added each character's radical strokes, version 3 the checksum at the end; a table
+// of another layout is not read.
+constexpr quint16 table_version = 3;
+constexpr qint64 header_size = 8;    // "HMSO", version, name count
+constexpr qint64 checksum_size = 4;  // CRC-32 of every byte before it
+
+// CRC-32 as zlib (and Python's zlib.crc32, which the generator uses) computes it.
+quint32 crc32(const uchar *data, size_t size)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
 
 // Reads the table's variable-length numbers, never past its end.
 class Reader {
@@ -104,34 +127,68 @@ QPainterPath read_outline(Reader &reader)
 
 } // namespace
 
-std::unique_ptr<StrokeTable> StrokeTable::open(const QString &path)
+StrokeTableOpening StrokeTable::open_checked(const QString &path)
 {
     std::unique_ptr<StrokeTable> table(new StrokeTable);
     table->file_.setFileName(path);
     if (!table->file_.open(QIODevice::ReadOnly))
-        return nullptr;
+        return {nullptr, true, {}};
     table->size_ = table->file_.size();
-    table->bytes_ = table->file_.map(0, table->size_);
-    if (!table->bytes_ || table->size_ < 12 || std::memcmp(table->bytes_, "HMSO", 4) != 0 ||
-        qFromLittleEndian<quint16>(table->bytes_ + 4) != table_version)
-        return nullptr;
-    Reader reader(table->bytes_ + 8, table->bytes_ + table->size_);
-    const uint name_count = qFromLittleEndian<quint16>(table->bytes_ + 6);
-    const uchar *at = table->bytes_ + 8;
+    table->bytes_ = table->size_ > 0 ? table->file_.map(0, table->size_) : nullptr;
+    if (const QString damage = table->check(); !damage.isEmpty())
+        return {nullptr, false, damage};
+    return {std::move(table), false, {}};
+}
+
+std::unique_ptr<StrokeTable> StrokeTable::open(const QString &path)
+{
+    return open_checked(path).table;
+}
+
+// The layout is checked before anything is read through it, the checksum first: it finds a cut
+// or overwritten file whatever part was hit.
+QString StrokeTable::check()
+{
+    if (!bytes_ || size_ < header_size + checksum_size)
+        return QStringLiteral("文件只有 %1 字节").arg(size_);
+    if (std::memcmp(bytes_, "HMSO", 4) != 0)
+        return QStringLiteral("不是笔顺数据文件");
+    if (const quint16 version = qFromLittleEndian<quint16>(bytes_ + 4); version != table_version)
+        return QStringLiteral("版本 %1，本程序读版本 %2").arg(version).arg(table_version);
+    const qint64 end = size_ - checksum_size;
+    if (crc32(bytes_, size_t(end)) != qFromLittleEndian<quint32>(bytes_ + end))
+        return QStringLiteral("校验和不符");
+    const uint name_count = qFromLittleEndian<quint16>(bytes_ + 6);
+    const uchar *at = bytes_ + header_size;
     for (uint i = 0; i < name_count; ++i) {
-        if (at >= table->bytes_ + table->size_)
-            return nullptr;
+        if (at >= bytes_ + end || *at > bytes_ + end - at - 1)
+            return QStringLiteral("笔画名称越界");
         const uint length = *at++;
-        table->names_ << QString::fromUtf8(reinterpret_cast<const char *>(at), length);
+        names_ << QString::fromUtf8(reinterpret_cast<const char *>(at), length);
         at += length;
     }
-    if (at + 4 > table->bytes_ + table->size_)
-        return nullptr;
-    table->count_ = qFromLittleEndian<quint32>(at);
-    table->index_ = at + 4;
-    if (table->index_ + table->count_ * index_entry_size > table->bytes_ + table->size_)
-        return nullptr;
-    return table;
+    if (bytes_ + end - at < 4)
+        return QStringLiteral("索引越界");
+    count_ = qFromLittleEndian<quint32>(at);
+    index_ = at + 4;
+    if (count_ > size_t(bytes_ + end - index_) / index_entry_size)
+        return QStringLiteral("索引越界");
+    return check_index(index_ + count_ * index_entry_size - bytes_, end);
+}
+
+// Code points strictly ascending (the search relies on it), every record inside the body.
+QString StrokeTable::check_index(qint64 body_start, qint64 body_end) const
+{
+    char32_t previous = 0;
+    for (size_t i = 0; i < count_; ++i) {
+        const uchar *entry = index_ + i * index_entry_size;
+        const char32_t code = qFromLittleEndian<quint32>(entry);
+        const qint64 offset = qFromLittleEndian<quint32>(entry + 4);
+        if ((i > 0 && code <= previous) || offset < body_start || offset >= body_end)
+            return QStringLiteral("索引第 %1 项越界").arg(i + 1);
+        previous = code;
+    }
+    return {};
 }
 
 const uchar *StrokeTable::record(char32_t character) const
@@ -144,7 +201,7 @@ const uchar *StrokeTable::record(char32_t character) const
         const char32_t code = qFromLittleEndian<quint32>(entry);
         if (code == character) {
             const quint32 offset = qFromLittleEndian<quint32>(entry + 4);
-            return offset < size_ ? bytes_ + offset : nullptr;
+            return bytes_ + offset;  // inside the body: checked when the table was opened
         }
         if (code < character)
             low = middle + 1;
@@ -195,11 +252,26 @@ std::optional<CharacterStrokes> StrokeTable::strokes(char32_t character) const
     return strokes;
 }
 
+namespace {
+
+const StrokeTableOpening &shipped_opening()
+{
+    static const StrokeTableOpening opening =
+        StrokeTable::open_checked(data_folder() + QStringLiteral("/stroke_order.bin"));
+    return opening;
+}
+
+}  // namespace
+
 const StrokeTable *shipped_stroke_table()
 {
-    static const std::unique_ptr<StrokeTable> table =
-        StrokeTable::open(data_folder() + QStringLiteral("/stroke_order.bin"));
-    return table.get();
+    return shipped_opening().table.get();
+}
+
+QString shipped_stroke_table_damage()
+{
+    const QString &damage = shipped_opening().damage;
+    return damage.isEmpty() ? QString() : QStringLiteral("笔顺数据已损坏（%1）").arg(damage);
 }
 
 } // namespace hemo

@@ -30,9 +30,22 @@ struct CharacterStrokes {
     int count() const { return int(outlines.size()); }
 };
 
+class StrokeTable;
+
+// A table as opened: the table, or why there is none.
+struct StrokeTableOpening {
+    std::unique_ptr<StrokeTable> table;
+    bool missing = false;  // no file at the path (or it cannot be opened)
+    QString damage;        // what is wrong with a file that is there: "校验和不符" ...
+};
+
 class StrokeTable {
 public:
-    // The table in `path`, memory-mapped; nothing when the file is missing or not a table.
+    // The table in `path`, memory-mapped and checked whole (size, version, index bounds and
+    // order, the checksum over every byte), so a damaged table is known at once rather than as
+    // characters that seem to lack their strokes.
+    static StrokeTableOpening open_checked(const QString &path);
+    // The same, the table only; nothing when the file is missing or damaged.
     static std::unique_ptr<StrokeTable> open(const QString &path);
 
     // One character's strokes; nothing when the table lacks it. Safe from any thread.
@@ -44,6 +57,8 @@ public:
 
 private:
     StrokeTable() = default;
+    QString check();
+    QString check_index(qint64 body_start, qint64 body_end) const;
     const uchar *record(char32_t character) const;
 
     QFile file_;
@@ -57,5 +72,8 @@ private:
 // The shipped table from the program's data folder, opened on first use; null when it is
 // missing or damaged. Any thread may ask.
 const StrokeTable *shipped_stroke_table();
+
+// "笔顺数据已损坏（校验和不符）" when the shipped table is there but damaged; else empty.
+QString shipped_stroke_table_damage();
 
 } // namespace hemo

@@ -1,25 +1,37 @@
 #include "study/record_word.h"
 
+#include <algorithm>
+
 namespace hemo {
+namespace {
+
+bool is_control(QChar c)
+{
+    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+           c.category() == QChar::Separator_Paragraph;
+}
+
+}  // namespace
+
+bool starts_like_formula(const QString &text)
+{
+    return !text.isEmpty() && QStringLiteral("=+-@").contains(text.front());
+}
 
 QString record_word_problem(const QString &word)
 {
     if (word.trimmed().isEmpty())
-        return QStringLiteral("字词是空的");
-    if (word.size() > record_word_max_length)
-        return QStringLiteral("字词太长（最多%1个字）").arg(record_word_max_length);
-    // A spreadsheet takes a cell beginning with one of these as a formula.
-    static const QString formula_starts = QStringLiteral("=+-@");
-    if (formula_starts.contains(word.front()))
-        return QStringLiteral("字词不能以 = + - @ 开头");
-    for (const QChar c : word) {
-        if (c == u'\t')
-            return QStringLiteral("字词里不能有制表符");
-        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            return QStringLiteral("字词里不能有换行");
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            return QStringLiteral("字词里不能有控制字符");
-    }
+        return QStringLiteral("没有字词");
+    // Shown in messages: a control character there would break the message's own line.
+    QString shown = word;
+    std::replace_if(shown.begin(), shown.end(), is_control, QChar(0xfffd));
+    if (std::any_of(word.begin(), word.end(), is_control))
+        return QStringLiteral("字词“%1”含有制表符、换行或控制字符，不是字词").arg(shown);
+    if (starts_like_formula(word))
+        return QStringLiteral("字词“%1”以“%2”开头，不是字词（电子表格会把它当作公式）").arg(shown, QString(word.front()));
+    if (word.size() > record_word_max_characters)
+        return QStringLiteral("字词“%1”太长：最多%2个字").arg(shown.left(record_word_max_characters) + QStringLiteral("…"))
+            .arg(record_word_max_characters);
     return {};
 }
 

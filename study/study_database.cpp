@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QSqlError>
 #include <QThread>
+#include <QUrl>
 
 #include <atomic>
 
@@ -16,10 +17,17 @@ QString new_connection_name()
 }
 
 // SQLite's primary result codes, the low byte of an extended code.
+constexpr int sqlite_permission = 3;
 constexpr int sqlite_busy = 5;
 constexpr int sqlite_locked = 6;
+constexpr int sqlite_read_only = 8;
+constexpr int sqlite_io_error = 10;
 constexpr int sqlite_corrupt = 11;
+constexpr int sqlite_full = 13;
+constexpr int sqlite_cannot_open = 14;
 constexpr int sqlite_not_a_database = 26;
+
+const QString busy_options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
 
 // How long another program may hold the record before a step gives up, as the message says.
 constexpr int busy_wait_ms = 2000;
@@ -50,7 +58,16 @@ StudyError study_error_of(const QSqlError &error)
                 QStringLiteral("学习记录正被另一个程序使用，等了2秒仍未空出，请稍后再试。")};
     if (code == sqlite_corrupt || code == sqlite_not_a_database)
         return {StudyFailure::broken, QStringLiteral("学习记录文件已损坏：%1").arg(error.databaseText())};
-    return {StudyFailure::other, QStringLiteral("学习记录出错：%1").arg(error.text())};
+    // The faults a parent can do something about, in words; SQLite's own text only for the rest.
+    if (code == sqlite_read_only || code == sqlite_permission)
+        return {StudyFailure::other, QStringLiteral("学习记录是只读的，无法写入。")};
+    if (code == sqlite_full)
+        return {StudyFailure::other, QStringLiteral("磁盘已满，无法写入学习记录。")};
+    if (code == sqlite_cannot_open)
+        return {StudyFailure::other, QStringLiteral("无法打开学习记录文件。")};
+    if (code == sqlite_io_error)
+        return {StudyFailure::other, QStringLiteral("读写学习记录文件时出错。")};
+    return {StudyFailure::other, QStringLiteral("学习记录出错（%1）。").arg(error.text())};
 }
 
 StudyDatabase::~StudyDatabase()
@@ -58,15 +75,36 @@ StudyDatabase::~StudyDatabase()
     close();
 }
 
-StudyError StudyDatabase::open(const QString &path)
+StudyError StudyDatabase::connect(const QString &name, const QString &options)
 {
     close();
     connection_ = new_connection_name();
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    database.setDatabaseName(path);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-    if (!database.open())
-        return study_error_of(database.lastError());
+    database.setDatabaseName(name);
+    database.setConnectOptions(options);
+    return database.open() ? StudyError{} : study_error_of(database.lastError());
+}
+
+StudyError StudyDatabase::open_for_reading(const QString &path)
+{
+    if (StudyError error = connect(path, busy_options + QStringLiteral(";QSQLITE_OPEN_READONLY")))
+        return error;
+    // The first read is where SQLite first looks at the file. A record in WAL mode whose shared-
+    // memory file is gone cannot be read in a folder where that file cannot be made; nobody can
+    // write there either, so the file is read as it stands.
+    StudyError error = retried_while_busy([this] { return run(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")); });
+    if (error.failure != StudyFailure::other)
+        return error;
+    const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1");
+    if (connect(uri, busy_options + QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI")))
+        return error;
+    return run(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) ? error : StudyError{};
+}
+
+StudyError StudyDatabase::open(const QString &path)
+{
+    if (StudyError error = connect(path, busy_options))
+        return error;
     // journal_mode answers with a row; the first statement is also where SQLite first reads the
     // file and finds out whether it is a database at all.
     if (StudyError error = retried_while_busy([this] { return run(QStringLiteral("PRAGMA journal_mode=WAL")); }))

@@ -39,6 +39,9 @@ public:
     // Opens `path` (made if missing) in WAL mode; a writer in another program is waited for up
     // to two seconds.
     StudyError open(const QString &path);
+    // Opens an existing `path` for reading only: nothing is written, not even the journal mode,
+    // so a read-only folder or a file another program holds can still be read.
+    StudyError open_for_reading(const QString &path);
     void close();
     bool is_open() const { return !connection_.isEmpty(); }
 
@@ -55,6 +58,8 @@ public:
     StudyError write(const std::function<StudyError()> &work);
 
 private:
+    StudyError connect(const QString &name, const QString &options);
+
     QString connection_;
 };
 

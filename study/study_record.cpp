@@ -2,25 +2,36 @@
 
 #include "config/folders.h"
 #include "study/broken_file_copy.h"
+#include "study/record_word.h"
 #include "study/study_reviews.h"
 #include "study/study_schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlError>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 namespace hemo {
 namespace {
 
 constexpr int longest_child_name = 20;
-constexpr int longest_word = 32;
 
 StudyError refusal(const QString &message)
 {
     return {StudyFailure::other, message};
+}
+
+bool has_control_character(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+               c.category() == QChar::Separator_Paragraph;
+    });
 }
 
 StudyError valid_child_name(const QString &name)
@@ -29,14 +40,15 @@ StudyError valid_child_name(const QString &name)
         return refusal(QStringLiteral("请输入孩子的名字。"));
     if (name.size() > longest_child_name)
         return refusal(QStringLiteral("孩子的名字最多%1个字。").arg(longest_child_name));
+    if (has_control_character(name))
+        return refusal(QStringLiteral("孩子的名字不能含有换行、制表符或控制字符。"));
     return {};
 }
 
 StudyError valid_result(const StudyResult &result, const QDateTime &now)
 {
-    if (result.word.trimmed().isEmpty() || result.word.size() > longest_word)
-        return refusal(
-            QStringLiteral("字词“%1”不能记录：应有1到%2个字。").arg(result.word).arg(longest_word));
+    if (const QString problem = record_word_problem(result.word.trimmed()); !problem.isEmpty())
+        return refusal(problem + QStringLiteral("，不能记录。"));
     if (!result.at.isValid())
         return refusal(QStringLiteral("“%1”的日期无效。").arg(result.word));
     if (result.at > now)
@@ -45,33 +57,116 @@ StudyError valid_result(const StudyResult &result, const QDateTime &now)
     return {};
 }
 
+// A record SQLite is still making is empty for a moment: the file exists before its first page
+// is written. Whoever makes a new record holds this lock until the record is whole, so an empty
+// file seen under the lock is one that stayed empty, which is damage, not a new record.
+std::unique_ptr<QLockFile> lock_while_making(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > 0)
+        return nullptr;
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".making"));
+    lock->tryLock(2000);  // without it (a read-only folder, a stuck lock) the check is only less sure
+    return lock;
+}
+
+bool is_empty_file(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.size() == 0;
+}
+
+// One answer a word has per time and way of asking: an answer for a (word, time, way) the
+// record holds is not added again, whatever its verdict, so an import cannot bring back a
+// verdict a corrected answer key replaced. The statements are prepared once per save.
+class AnswerWriter {
+public:
+    explicit AnswerWriter(StudyDatabase &database) : database_(database) {}
+
+    StudyError write(qint64 child_id, const QString &word, const StudyResult &result, RecordMode mode, bool &added)
+    {
+        const QString at = study_time_text(result.at);
+        const QString how = study_how_name(result.how);
+        if (StudyError error = run(find_, QStringLiteral("SELECT id, right FROM results WHERE child_id = ? AND "
+                                                         "word = ? AND at = ? AND how = ? ORDER BY id"),
+                                   {child_id, word, at, how}))
+            return error;
+        added = !find_.next();
+        if (!added) {
+            const qint64 id = find_.value(0).toLongLong();
+            const bool same = find_.value(1).toBool() == result.right;
+            find_.finish();
+            if (mode == RecordMode::keep_earlier || same)
+                return {};
+            return run(update_, QStringLiteral("UPDATE OR IGNORE results SET right = ? WHERE id = ?"), {int(result.right), id});
+        }
+        return run(insert_,
+                   QStringLiteral("INSERT OR IGNORE INTO results (child_id, word, at, right, how) VALUES (?, ?, ?, ?, ?)"),
+                   {child_id, word, at, int(result.right), how});
+    }
+
+private:
+    StudyError run(QSqlQuery &query, const QString &sql, std::initializer_list<QVariant> values)
+    {
+        return query.lastQuery() == sql ? database_.run_again(query, values) : database_.run(query, sql, values);
+    }
+
+    StudyDatabase &database_;
+    QSqlQuery find_ = database_.query();
+    QSqlQuery insert_ = database_.query();
+    QSqlQuery update_ = database_.query();
+};
+
+const QString empty_file_reason = QStringLiteral("学习记录文件是空的（0 字节），不是有效的学习记录。");
+
 }  // namespace
 
-StudyRecord::StudyRecord(const QString &path) : path_(path)
+StudyRecord::StudyRecord(const QString &path, Access access) : path_(path), access_(access)
 {
     open();
+}
+
+StudyError StudyRecord::open_database()
+{
+    if (access_ == Access::read_only) {
+        if (!QFileInfo::exists(path_))
+            return refusal(QStringLiteral("还没有学习记录：%1").arg(QDir::toNativeSeparators(path_)));
+        if (is_empty_file(path_))
+            return {StudyFailure::broken, empty_file_reason};
+        return database_.open_for_reading(path_);
+    }
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+        return refusal(QStringLiteral("无法创建学习记录的文件夹 %1")
+                           .arg(QDir::toNativeSeparators(QFileInfo(path_).absolutePath())));
+    const std::unique_ptr<QLockFile> making = lock_while_making(path_);
+    if (is_empty_file(path_))
+        return {StudyFailure::broken, empty_file_reason};
+    StudyError error = database_.open(path_);
+    if (!error)
+        error = check_whole();
+    return error ? error : migrate_study_record(database_);
+}
+
+StudyError StudyRecord::check_whole()
+{
+    QSqlQuery check = database_.query();
+    // quick_check reads every page but skips the index cross-checks of integrity_check: it
+    // finds what damage does to a file in a fraction of the time.
+    StudyError error = database_.run(check, QStringLiteral("PRAGMA quick_check"));
+    if (!error && (!check.next() || check.value(0).toString() != QStringLiteral("ok")))
+        error = {StudyFailure::broken,
+                 QStringLiteral("学习记录文件未通过完整性检查：%1").arg(check.value(0).toString())};
+    return error;
 }
 
 void StudyRecord::open()
 {
     state_ = State::unavailable;
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
-        problem_ = QStringLiteral("无法创建学习记录的文件夹 %1")
-                       .arg(QDir::toNativeSeparators(QFileInfo(path_).absolutePath()));
-        return;
-    }
-    StudyError error = database_.open(path_);
-    if (!error) {
-        QSqlQuery check = database_.query();
-        // quick_check reads every page but skips the index cross-checks of integrity_check: it
-        // finds what damage does to a file in a fraction of the time.
-        error = database_.run(check, QStringLiteral("PRAGMA quick_check"));
-        if (!error && (!check.next() || check.value(0).toString() != QStringLiteral("ok")))
-            error = {StudyFailure::broken,
-                     QStringLiteral("学习记录文件未通过完整性检查：%1").arg(check.value(0).toString())};
-    }
-    if (!error)
-        error = migrate_study_record(database_);
+    StudyError error = open_database();
+    if (!error && access_ == Access::read_only)
+        error = check_whole();
+    if (!error && access_ == Access::read_only)
+        error = check_version();
     if (error.failure == StudyFailure::broken)
         return keep_broken_file(error.message);
     if (error) {
@@ -83,11 +178,24 @@ void StudyRecord::open()
     problem_.clear();
 }
 
+// A read cannot bring an older file up to date: it says so rather than misread it.
+StudyError StudyRecord::check_version()
+{
+    StudyError error;
+    const int version = study_file_version(database_, error);
+    if (error || version == study_schema_version)
+        return error;
+    return refusal(QStringLiteral("学习记录的版本（%1）与本程序（%2）不同，请先用禾墨程序窗口打开一次。")
+                       .arg(version)
+                       .arg(study_schema_version));
+}
+
 void StudyRecord::keep_broken_file(const QString &reason)
 {
     database_.close();
     const QString shown = QDir::toNativeSeparators(path_);
-    broken_copy_ = copy_broken_file(path_);
+    const BrokenFileCopy copy = copy_broken_file(path_);
+    broken_copy_ = copy.path;
     if (broken_copy_.isEmpty()) {
         state_ = State::unavailable;
         problem_ =
@@ -95,13 +203,15 @@ void StudyRecord::keep_broken_file(const QString &reason)
         return;
     }
     state_ = State::broken;
-    problem_ = QStringLiteral("%1\n原文件 %2 已原样复制到 %3。")
-                   .arg(reason, shown, QDir::toNativeSeparators(broken_copy_));
+    problem_ = copy.earlier ? QStringLiteral("%1\n原文件 %2 已原样留下；同样的内容以前已复制到 %3，这次没有再复制。")
+                                  .arg(reason, shown, QDir::toNativeSeparators(broken_copy_))
+                            : QStringLiteral("%1\n原文件 %2 已原样复制到 %3。")
+                                  .arg(reason, shown, QDir::toNativeSeparators(broken_copy_));
 }
 
 bool StudyRecord::start_new()
 {
-    if (state_ != State::broken)
+    if (state_ != State::broken || access_ == Access::read_only)
         return state_ == State::ready;
     // The copy holds every byte of the damaged file; only then may the file itself go.
     if (QFileInfo(broken_copy_).size() != QFileInfo(path_).size())
@@ -186,31 +296,61 @@ StudyError StudyRecord::rename_child(qint64 child_id, const QString &name)
     });
 }
 
-StudyError StudyRecord::record(qint64 child_id, const std::vector<StudyResult> &results, const QDateTime &now)
+bool StudyRecord::child_is_empty(qint64 child_id)
+{
+    if (!ready())
+        return false;
+    QSqlQuery query = database_.query();
+    last_error_ = database_.run(query, QStringLiteral("SELECT 1 FROM results WHERE child_id = ? LIMIT 1"), {child_id});
+    return !last_error_ && !query.next();
+}
+
+StudyError StudyRecord::remove_empty_child(qint64 child_id)
+{
+    if (!ready())
+        return refusal(problem_);
+    // Asked inside the transaction: another program may be saving answers for the child.
+    return database_.write([&]() -> StudyError {
+        QSqlQuery query = database_.query();
+        if (StudyError error = database_.run(
+                query, QStringLiteral("SELECT 1 FROM results WHERE child_id = ? LIMIT 1"), {child_id}))
+            return error;
+        if (query.next())
+            return refusal(QStringLiteral("这个孩子已有学习记录，不能删除。"));
+        if (StudyError error = database_.run(QStringLiteral("DELETE FROM reviews WHERE child_id = ?"), {child_id}))
+            return error;
+        return database_.run(QStringLiteral("DELETE FROM children WHERE id = ?"), {child_id});
+    });
+}
+
+StudyError StudyRecord::record(qint64 child_id, const std::vector<StudyResult> &results, const QDateTime &now,
+                               RecordedCount *count, RecordMode mode)
 {
     for (const StudyResult &result : results)
         if (StudyError error = valid_result(result, now))
             return error;
     if (!ready())
         return refusal(problem_);
-    return database_.write([&]() -> StudyError {
+    RecordedCount counted;
+    StudyError error = database_.write([&]() -> StudyError {
+        counted = {};
         if (StudyError missing = check_child(child_id))
             return missing;
         std::set<QString> words;
-        QSqlQuery insert = database_.query();
-        if (!insert.prepare(QStringLiteral(
-                "INSERT OR IGNORE INTO results (child_id, word, at, right, how) VALUES (?, ?, ?, ?, ?)")))
-            return study_error_of(insert.lastError());
+        AnswerWriter writer(database_);
         for (const StudyResult &result : results) {
             const QString word = result.word.trimmed();
-            if (StudyError error =
-                    database_.run_again(insert, {child_id, word, study_time_text(result.at),
-                                                 int(result.right), study_how_name(result.how)}))
-                return error;
+            bool added = false;
+            if (StudyError failed = writer.write(child_id, word, result, mode, added))
+                return failed;
+            ++(added ? counted.added : counted.already);
             words.insert(word);
         }
         return ReviewRefresher(database_).refresh(child_id, words);
     });
+    if (!error && count)
+        *count = counted;
+    return error;
 }
 
 StudySummary StudyRecord::summary(qint64 child_id, const QDate &today)
@@ -278,6 +418,14 @@ std::vector<StudyResult> StudyRecord::history(qint64 child_id, const QString &wo
                            query.value(2).toBool(),
                            study_how_from_name(query.value(3).toString()).value_or(StudyHow::dictation)});
     return results;
+}
+
+QString recorded_count_text(const QString &child_name, const RecordedCount &count)
+{
+    const QString added = QStringLiteral("已为%1记录 %2 条结果").arg(child_name).arg(count.added);
+    if (count.already == 0)
+        return added;
+    return added + QStringLiteral("，另有 %1 条已在记录中，没有重复记录").arg(count.already);
 }
 
 QString default_study_record_path()

@@ -66,12 +66,24 @@ struct StudySummary {
     int writing_right_30_days = 0;
 };
 
+// How many answers a save brought, and how many of them the record held already.
+struct RecordedCount {
+    int added = 0;
+    int already = 0;
+};
+
+// A save of answers that were saved before at the same time (an answer key corrected and saved
+// again): the verdicts then replace the earlier ones instead of being kept beside them.
+enum class RecordMode { keep_earlier, replace_earlier };
+
 class StudyRecord {
 public:
     enum class State { ready, broken, unavailable };
+    enum class Access { read_write, read_only };
 
-    // Opens (or makes) the record at `path` and brings it to the current version.
-    explicit StudyRecord(const QString &path);
+    // Opens (or makes) the record at `path` and brings it to the current version. Read-only
+    // opens an existing record and writes nothing, for commands that only read.
+    explicit StudyRecord(const QString &path, Access access = Access::read_write);
 
     State state() const { return state_; }
     bool ready() const { return state_ == State::ready; }
@@ -85,15 +97,21 @@ public:
 
     std::vector<StudyChild> children();
     std::optional<StudyChild> child_named(const QString &name);
-    // Names are trimmed, 1 to 20 characters, unique in the family.
+    // Names are trimmed, 1 to 20 characters without control characters, unique in the family.
     StudyError add_child(const QString &name, StudyChild *made = nullptr);
     StudyError rename_child(qint64 child_id, const QString &name);
+    // Whether the child has no answer at all (the placeholder a new record starts with, say).
+    bool child_is_empty(qint64 child_id);
+    // Removes a child without any answer; a child with answers is refused, never lost.
+    StudyError remove_empty_child(qint64 child_id);
 
-    // Records the answers in one transaction, all or none: an answer dated after `now` or
-    // without a word refuses the lot. An answer already recorded (same word, time and verdict)
-    // is kept once.
+    // Records the answers in one transaction, all or none: an answer dated after `now`, or
+    // whose word record_word_problem() refuses, refuses the lot. A word has one answer per time
+    // and way of asking: an answer the record already holds (the same file imported twice) is
+    // kept once, the earlier verdict standing unless `mode` says this save replaces it.
     StudyError record(qint64 child_id, const std::vector<StudyResult> &results,
-                      const QDateTime &now = QDateTime::currentDateTime());
+                      const QDateTime &now = QDateTime::currentDateTime(), RecordedCount *count = nullptr,
+                      RecordMode mode = RecordMode::keep_earlier);
 
     // The words due on or before `today`, most urgent (lowest chance of recall) first.
     std::vector<DueWord> due_words(qint64 child_id, const QDate &today);
@@ -113,27 +131,37 @@ public:
     // Every answer for the word, oldest first; with an empty word every answer of the child.
     std::vector<StudyResult> history(qint64 child_id, const QString &word = {});
 
-    // Copies the record to backups/study-<date>.sqlite beside it once a day and keeps the last 7
-    // such copies. Returns the error, if any; a failed backup leaves the record as it was.
-    StudyError back_up_daily(const QDate &today = QDate::currentDate());
+    // Copies the record to backups/study-<date>.sqlite beside it once a day (unless a whole copy
+    // of the day is there) and keeps today's and the 6 newest other copies. Returns the error, if
+    // any; a failed backup leaves the record as it was. `warning` receives a note when copies
+    // are dated after `today` (a clock that is or was wrong), else an empty text.
+    StudyError back_up_daily(const QDate &today = QDate::currentDate(), QString *warning = nullptr);
 
     // The last error of a reading call (which answer empty lists).
     const StudyError &last_error() const { return last_error_; }
 
 private:
     void open();
+    StudyError open_database();
+    StudyError check_whole();
+    StudyError check_version();
+    StudyError write_backup(const QString &target, const QString &part);
     void keep_broken_file(const QString &reason);
     StudyError check_child(qint64 child_id);
     std::vector<WordStatus> read_statuses(qint64 child_id, const QDate &today, const QString &where,
                                           std::initializer_list<QVariant> values);
 
     QString path_;
+    Access access_ = Access::read_write;
     StudyDatabase database_;
     State state_ = State::unavailable;
     QString problem_;
     QString broken_copy_;
     StudyError last_error_;
 };
+
+// "已为小明记录 2 条结果", with how many the record held already when there were such.
+QString recorded_count_text(const QString &child_name, const RecordedCount &count);
 
 // $XDG_DATA_HOME/hemo/study.sqlite
 QString default_study_record_path();

@@ -441,7 +441,7 @@ TEST(Notifier, MessageBoxHasTheFixedCaptionOneOkButtonAndNoIcon)
     EXPECT_GE(short_box->width(), message_box_least_width);
 }
 
-TEST(StartUp, SettingsFileIsReadOrRefusedAsAWhole)
+TEST(StartUp, SettingsFileIsReadAndOnlyItsBadLinesRefused)
 {
     QString problem;
     const Settings read = parse_settings(
@@ -454,16 +454,29 @@ TEST(StartUp, SettingsFileIsReadOrRefusedAsAWhole)
     EXPECT_EQ(read.extra_ca_file, QStringLiteral("/etc/hemo/ca.pem"));
     EXPECT_TRUE(read.dictation_available(false));
 
+    // What the user wrote correctly holds; a dictionary line that cannot be read turns it off.
     const Settings defaults;
-    for (const char *bad : {"[services]\nspeech = http://ok:1\ndictionary = ftp://host\n",
-                            "[services]\ndictionary = https://host/path\n", "[services]\nspeach = http://host\n",
-                            "[interface]\nshow_dictation_button = maybe\n", "just words\n"}) {
-        SCOPED_TRACE(bad);
+    const struct {
+        const char *file;
+        std::string dictionary;
+        std::string speech;
+        const char *line;
+    } cases[] = {
+        {"[services]\nspeech = http://ok:1\ndictionary = ftp://host\n", "", "http://ok:1", "line 3"},
+        {"[services]\ndictionary = https://host/path\n", "", "", "line 2"},
+        {"[services]\nspeach = http://host\n", defaults.dictionary_base_url, "", "line 2"},
+        {"[interface]\nshow_dictation_button = maybe\n", defaults.dictionary_base_url, "", "line 2"},
+        {"just words\n", defaults.dictionary_base_url, "", "line 1"},
+        {"[services]\ndictionary off\n", "", "", "line 2"},
+        {"[services]\ndictionary = off\nspeech = http://ok:1\nmeaning_timeout = 8s\n", "", "http://ok:1", "line 4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
         problem.clear();
-        const Settings refused = parse_settings(bad, &problem);
-        EXPECT_FALSE(problem.isEmpty());
-        EXPECT_EQ(refused.dictionary_base_url, defaults.dictionary_base_url);
-        EXPECT_TRUE(refused.speech_base_url.empty());
+        const Settings refused = parse_settings(c.file, &problem);
+        EXPECT_TRUE(problem.contains(QString::fromLatin1(c.line))) << problem.toStdString();
+        EXPECT_EQ(refused.dictionary_base_url, c.dictionary);
+        EXPECT_EQ(refused.speech_base_url, c.speech);
     }
 }
 

@@ -117,8 +117,9 @@ TEST(MeaningRequest, EveryAnswerGivesTextAndOnlyRealAnswersCount)
         {"slow answer", {"200 OK", meaning_fixture("data_one_reading.html"), 700ms}, true,
          "【你】【拼音】【\"nǐ\"】<br>\"A\"\"B\"<br>"},
         {"1 MB one line", {"200 OK", long_page, {}}, true, "【你】【拼音】<br>【近义词】甲 <br>"},
-        {"not UTF-8", {"200 OK", gbk("<dt class=\"pinyin\">ni</dt></div>你"), {}}, true, "【你】【拼音】ni<br>"},
-        {"invalid JSON", {"200 OK", meaning_fixture("data_invalid_json.html"), {}}, true, ""},
+        // No UTF-8 text, or nothing a dictionary page holds: unreadable, never taken as a meaning.
+        {"not UTF-8", {"200 OK", gbk("<dt class=\"pinyin\">ni</dt></div>你"), {}}, false, "【你】【拼音】<br>"},
+        {"invalid JSON", {"200 OK", meaning_fixture("data_invalid_json.html"), {}}, false, "【你】【拼音】<br>"},
         {"empty body", {"200 OK", "", {}}, false, "【你】【拼音】<br>"},
         {"HTTP 500", {"500 Internal Server Error", "<dt class=\"pinyin\">x</dt></div>", {}}, false,
          "【你】【拼音】x<br>"},
@@ -448,9 +449,15 @@ TEST(MeaningSettings, TheDeadlineAndTheServiceSwitchAreReadAndChecked)
         {"[services]\nmeaning_timeout = 0.5\n", 500, "https://hanyu.baidu.com", ""},
         {"[services]\nmeaning_timeout = 0\n", 8000, "https://hanyu.baidu.com", "not a number of seconds"},
         {"[services]\nmeaning_timeout = soon\n", 8000, "https://hanyu.baidu.com", "not a number of seconds"},
+        // Below a tenth of a second no answer can come; 0.0001 once rounded to no deadline at all.
+        {"[services]\nmeaning_timeout = 0.0001\n", 8000, "https://hanyu.baidu.com", "not a number of seconds (0.1 to 600)"},
+        {"[services]\nmeaning_timeout = 0.05\n", 8000, "https://hanyu.baidu.com", "not a number of seconds"},
+        {"[services]\nmeaning_timeout = 0.1\n", 100, "https://hanyu.baidu.com", ""},
         {"[services]\ndictionary = off\n", 8000, "", ""},
-        // A service address that is no URL: the default service, and the message says so.
-        {"[services]\ndictionary = hanyu\n", 8000, "https://hanyu.baidu.com", "the default dictionary service"},
+        // A service address that is no URL: the user may have meant "off", so the service is off.
+        {"[services]\ndictionary = hanyu\n", 8000, "", "the dictionary service is off until it is corrected"},
+        // One bad line refuses that key alone.
+        {"[services]\ndictionary = off\nmeaning_timeout = 8s\n", 8000, "", "hemo.ini line 3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -579,4 +586,84 @@ TEST(MeaningFailures, AnswersAreHandedOnAsTheyStandThenAsTheyCome)
     EXPECT_TRUE(handed[2].second.found);
     EXPECT_EQ(handed[2].second.text, answers[0].text);
     EXPECT_TRUE(answers[1].offline) << "绿色 keeps its offline entry";
+}
+
+// A service gone wrong: an answer without end, random bytes, a page that is no dictionary's.
+// Each is a failed lookup with its reason, gets the offline entry, and is never cached, so the
+// next run against a good service asks again.
+TEST(MeaningFailures, AHugeOrUnreadableAnswerFailsAndIsNeverCached)
+{
+    const TemporaryUserFolders folders;
+    FakeDictionary dictionary;
+    std::string random_bytes(4096, '\0');
+    for (size_t i = 0; i < random_bytes.size(); ++i)
+        random_bytes[i] = char((i * 2654435761u) >> 13);
+    const std::string huge = "<script>window.xxx = {\"ret_array\":[{\"add_mean\":[{\"pinyin\":\"" +
+                             std::string(meaning_answer_max_bytes, 'a') + "\"}]}]}</script>";
+    dictionary.answer("春天", {"200 OK", huge, {}});
+    dictionary.answer("绿色", {"200 OK", random_bytes, {}});
+    dictionary.answer("江", {"200 OK", "<html><body>维护中</body></html>", {}});
+    dictionary.answer("花", {"200 OK", "\xff\xfe" + data_block_page("huā", {"植物的花"}), {}});
+    const std::vector<std::string> words = {gbk("春天"), gbk("绿色"), gbk("江"), gbk("花")};
+    MeaningOptions options = uncached(dictionary.base_url());
+    options.cache_path = folders.cache() + QStringLiteral("/meanings.sqlite");
+    const std::vector<MeaningAnswer> answers = look_up_meanings(words, options);
+    const QString unreadable = QStringLiteral("词典服务的回答无法识别");
+    EXPECT_EQ(failure_texts(answers),
+              (std::vector<QString>{QStringLiteral("词典服务的回答过大，已停止接收"), unreadable, unreadable, unreadable}));
+    for (size_t i = 0; i < words.size(); ++i) {
+        EXPECT_FALSE(answers[i].found);
+        EXPECT_LT(answers[i].text.size(), 10000u);
+        EXPECT_FALSE(worth_retrying(answers[i].outcome));
+    }
+    EXPECT_TRUE(answers[2].offline);
+    {
+        const MeaningCache cache(options.cache_path);
+        for (const std::string &word : words)
+            EXPECT_FALSE(cache.find(word)) << word;
+    }
+
+    // The service mended: the words are asked again and their answers kept.
+    for (const char *word : {"春天", "绿色", "江", "花"})
+        dictionary.answer(word, {"200 OK", data_block_page("p", {"d"}), {}});
+    for (const MeaningAnswer &answer : look_up_meanings(words, options))
+        EXPECT_TRUE(answer.found);
+    EXPECT_EQ(dictionary.words_asked().size(), 8u);
+}
+
+// A cache an older program filled with a huge text must not stall page 2: the entry is asked
+// for again (or given its offline entry offline), and no entry lays out more than its bound.
+TEST(MeaningCache, AHugeEntryIsNotUsedAndPageTwoEntriesAreBounded)
+{
+    const TemporaryUserFolders folders;
+    const QString path = folders.cache() + QStringLiteral("/meanings.sqlite");
+    { MeaningCache made(path); }
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(path);
+        ASSERT_TRUE(raw.open());
+        QSqlQuery insert(raw);
+        insert.prepare(QStringLiteral("INSERT INTO meanings (word, text, fetched) VALUES (?, ?, ?)"));
+        insert.addBindValue(QByteArray::fromStdString(gbk("江")));
+        insert.addBindValue(QByteArray(20 * 1024 * 1024, 'a'));
+        insert.addBindValue(QDateTime::currentSecsSinceEpoch());
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+        insert = QSqlQuery();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    MeaningOptions options = uncached("");
+    options.cache_path = path;
+    const std::vector<MeaningAnswer> answers = look_up_meanings({gbk("江")}, options);
+    EXPECT_EQ(answers[0].text, *offline_meaning(gbk("江")));
+
+    const std::string long_text = std::string(3000, 'a') + "<br>" + std::string(3000, 'x');
+    const std::string entry = meaning_entry(1, long_text);
+    EXPECT_EQ(entry, gbk("【1】") + std::string(2000, 'a') + gbk("……"));
+    // Never cut inside a tag: the cut moves to before it.
+    const std::string tagged = std::string(1998, 'a') + "<br>" + std::string(100, 'b');
+    EXPECT_EQ(meaning_entry(2, tagged), gbk("【2】") + std::string(1998, 'a') + gbk("……"));
+    const std::string chinese = gbk(QString(2500, QChar(0x6c5f)).toStdString().c_str());
+    EXPECT_EQ(meaning_entry(3, chinese), gbk("【3】") + chinese.substr(0, 4000) + gbk("……"));
+    EXPECT_EQ(meaning_entry(4, gbk("短")), gbk("【4】短"));
 }

@@ -81,6 +81,20 @@ TEST(OutputTargets, APipeIsWrittenStraightIntoAndStaysAPipe)
               QStringList{QStringLiteral("pipe")});
 }
 
+TEST(OutputTargets, APipeNobodyReadsIsGivenUpOnWithAReason)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QStringList words = {QStringLiteral("--words"), QStringLiteral("春天")};
+    for (const QString &option : {QStringLiteral("--pdf"), QStringLiteral("--dictation-audio")}) {
+        const SheetsProcess run = run_hemo_sheets(words + QStringList{option, fifo});
+        EXPECT_EQ(run.exit_code, 1) << option.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("没有程序读取这个管道"))) << run.errors.toStdString();
+        EXPECT_TRUE(std::filesystem::is_fifo(QFile::encodeName(fifo).toStdString()));
+    }
+}
+
 TEST(OutputTargets, DashIsStandardOutput)
 {
     const QStringList words = {QStringLiteral("--words"), QStringLiteral("春天")};

@@ -71,22 +71,24 @@ TEST(Settings, ServiceUrlsThatWouldFailLaterAreRefused)
     struct Case {
         const char *content;
         bool accepted;
+        std::string dictionary;  // a refused dictionary line turns the service off
     };
+    const std::string on = defaults.dictionary_base_url;
     const Case cases[] = {
-        {"[services]\ndictionary =\n", false},  // nothing could be looked up
-        {"[services]\ndictionary = https://\n", false},
-        {"[services]\nspeech = http://h:0\n", false},
-        {"[services]\nspeech = http://h:65536\n", false},
-        {"[services]\nspeech = http://h:1\n", true},
-        {"[services]\nspeech = http://h:65535\n", true},
-        {"[services]\nspeech =\n", true},  // no speech service: no dictation
+        {"[services]\ndictionary =\n", false, ""},  // nothing could be looked up
+        {"[services]\ndictionary = https://\n", false, ""},
+        {"[services]\nspeech = http://h:0\n", false, on},
+        {"[services]\nspeech = http://h:65536\n", false, on},
+        {"[services]\nspeech = http://h:1\n", true, on},
+        {"[services]\nspeech = http://h:65535\n", true, on},
+        {"[services]\nspeech =\n", true, on},  // no speech service: no dictation
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.content);
         QString problem;
         const Settings read = parse_settings(c.content, &problem);
         EXPECT_EQ(problem.isEmpty(), c.accepted) << problem.toStdString();
-        EXPECT_EQ(read.dictionary_base_url, defaults.dictionary_base_url);
+        EXPECT_EQ(read.dictionary_base_url, c.dictionary);
     }
 }
 
@@ -161,6 +163,9 @@ TEST(Settings, AHemoIniThatIsNoFileIsFoundAndRefusedNotSkipped)
         const Settings read = load_settings(settings_folder(program.path()), &problem);
         EXPECT_TRUE(problem.contains(QStringLiteral("hemo.ini"))) << problem.toStdString();
         EXPECT_EQ(read.speech_base_url, "");
+        // The unread file may be the one that turned the dictionary off: it stays off.
+        EXPECT_EQ(read.dictionary_base_url, "");
+        EXPECT_TRUE(problem.contains(QStringLiteral("dictionary service off"))) << problem.toStdString();
     }
 }
 

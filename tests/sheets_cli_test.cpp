@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -126,6 +127,11 @@ TEST(SheetsCli, CommandLineMistakesAreUsageErrors)
          QStringLiteral("f.pdf")},
         {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--print"), QStringLiteral("default"),
          QStringLiteral("--raster")},
+        // An empty queue or file name is no "not given": it would write a PDF somewhere else.
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--print"), QString()},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--print=")},
+        {QStringLiteral("--words"), QStringLiteral("a"), QStringLiteral("--pdf"), QString()},
+        {QStringLiteral("--words-file"), QString()},
     };
     for (const QStringList &arguments : cases) {
         const ToolRun run = run_sheets_tool(arguments);
@@ -133,6 +139,87 @@ TEST(SheetsCli, CommandLineMistakesAreUsageErrors)
         EXPECT_TRUE(run.errors.contains(QStringLiteral("usage"))) << run.errors.toStdString();
     }
     EXPECT_EQ(run_sheets_tool({QStringLiteral("--help")}).exit_code, 0);
+}
+
+TEST(SheetsCli, AnOutputThatIsAnInputIsRefusedAndTheInputKept)
+{
+    QTemporaryDir dir;
+    const QString lesson = dir.filePath(QStringLiteral("lesson.txt"));
+    QFile file(lesson);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("春天,夏天\n");
+    file.close();
+    const QString hard_link = dir.filePath(QStringLiteral("hard.pdf"));
+    const QString soft_link = dir.filePath(QStringLiteral("soft.pdf"));
+    ASSERT_EQ(::link(QFile::encodeName(lesson).constData(), QFile::encodeName(hard_link).constData()), 0);
+    ASSERT_TRUE(QFile::link(lesson, soft_link));
+    const QList<QStringList> outputs = {
+        {QStringLiteral("--pdf"), lesson},
+        {QStringLiteral("--pdf"), dir.filePath(QStringLiteral("./lesson.txt"))},
+        {QStringLiteral("--pdf"), hard_link},
+        {QStringLiteral("--pdf"), soft_link},
+        {QStringLiteral("--dictation-audio"), lesson},
+    };
+    for (const QStringList &output : outputs) {
+        const ToolRun run = run_sheets_tool(QStringList{QStringLiteral("--words-file"), lesson} + output);
+        EXPECT_EQ(run.exit_code, 1) << output.join(u' ').toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("是同一个文件"))) << run.errors.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("春天,夏天\n"));
+        file.close();
+    }
+}
+
+TEST(SheetsCli, AFileNameThatIsNoUtf8IsRefusedNotChanged)
+{
+    QTemporaryDir dir;
+    const QByteArray name = QFile::encodeName(dir.path()) + "/\xb4\xba.pdf";  // GBK bytes of 春
+    // QProcess passes its arguments as UTF-8: the raw bytes go in through a script.
+    const QString script = dir.filePath(QStringLiteral("run.sh"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("exec \"$1\" --words \"$2\" --pdf '" + name + "'\n");
+    file.close();
+    QProcess process;
+    process.setProcessEnvironment(tool_environment(tool_place().dictionary.base_url()));
+    process.start(QStringLiteral("/bin/sh"), {script, QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), QStringLiteral("春天")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QStringLiteral("不是 UTF-8")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("run.sh")});
+}
+
+TEST(SheetsCli, ADamagedStrokeTableIsSaidAsSuchWithExitOne)
+{
+    // A copy of the program whose data folder holds a stroke table cut in half.
+    QTemporaryDir place;
+    const QString program = place.filePath(QStringLiteral("hemo-sheets"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HEMO_BIN_DIR "/hemo-sheets"), program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    const QDir shipped(QStringLiteral(HEMO_BIN_DIR "/data"));
+    ASSERT_TRUE(QDir(place.path()).mkpath(QStringLiteral("data")));
+    for (const QString &name : shipped.entryList(QDir::Files))
+        if (name != QStringLiteral("stroke_order.bin"))
+            ASSERT_TRUE(QFile::link(shipped.filePath(name), place.filePath(QStringLiteral("data/") + name)));
+    QFile whole(shipped.filePath(QStringLiteral("stroke_order.bin")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile half(place.filePath(QStringLiteral("data/stroke_order.bin")));
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write(whole.read(whole.size() / 2));
+    half.close();
+    for (const QStringList &arguments :
+         {QStringList{QStringLiteral("--print-strokes")},
+          QStringList{QStringLiteral("--strokes"), QStringLiteral("--pdf"), place.filePath(QStringLiteral("s.pdf"))}}) {
+        QProcess process;
+        process.setProcessEnvironment(tool_environment(tool_place().dictionary.base_url()));
+        process.start(program, QStringList{QStringLiteral("--words"), QStringLiteral("火山")} + arguments);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitCode(), 1) << arguments.join(u' ').toStdString();
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(errors.contains(QStringLiteral("笔顺数据已损坏（校验和不符）"))) << errors.toStdString();
+        EXPECT_FALSE(errors.contains(QStringLiteral("没有笔顺数据"))) << errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(place.filePath(QStringLiteral("s.pdf"))));
 }
 
 TEST(SheetsCli, EveryTwentyWordsMakeOneSheet)
@@ -438,8 +525,8 @@ TEST(SheetsCli, MeaningsFillPageTwoAndComeFromTheCacheOffline)
     EXPECT_TRUE(unknown_text.contains(QStringLiteral("组词"))) << unknown_text.toStdString();
 }
 
-// Without the dictionary the tool says why, and a service address that is no URL falls back to
-// the default service with a message (the run is offline, so nothing leaves the machine).
+// Without the dictionary the tool says why, and a service address in the environment that is no
+// URL is ignored with a message (the run is offline, so nothing leaves the machine).
 TEST(SheetsCli, DictionaryFailuresAndBadAddressesAreExplained)
 {
     QTemporaryDir dir;
@@ -456,8 +543,7 @@ TEST(SheetsCli, DictionaryFailuresAndBadAddressesAreExplained)
     const Case cases[] = {
         {"refused", closed, {}, QStringLiteral("1 个字词未查到释义：无法连接词典服务（连接被拒绝），已列出离线释义")},
         {"no URL", "hanyu", {QStringLiteral("--offline")},
-         QStringLiteral("HEMO_DICTIONARY_URL: \"hanyu\" is not a base URL (http or https, host, optional port), so the "
-                        "default dictionary service is used")},
+         QStringLiteral("HEMO_DICTIONARY_URL: \"hanyu\" is not a base URL (http or https, host, optional port); ignored")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,12 +50,12 @@ TEST(SheetsInput, WordsFilesAreDecodedWholeOrRefusedWithThePlace)
          1,
          QStringLiteral("第 2 行第 7 字节：既不是 UTF-8 也不是 GBK 文本"),
          {}},
-        {"NUL bytes", "春天\n秋天\0\0\n"s, 1, QStringLiteral("第 2 行：含有控制字符，不是文本文件"), {}},
+        {"NUL bytes", "春天\n秋天\0\0\n"s, 1, QStringLiteral("第 2 行第 7 字节：含有控制字符（NUL），不是文本文件"), {}},
         {"binary",
          "\x7F"
          "ELF\x02\x01\x01",
          1,
-         QStringLiteral("第 1 行：含有控制字符"),
+         QStringLiteral("第 1 行第 1 字节：含有控制字符（0x7f）"),
          {}},
         {"only separators", ",\n，\r\n , ", 1, QStringLiteral("字词文件中没有字词"), {}},
     };

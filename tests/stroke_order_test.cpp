@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -174,6 +176,67 @@ TEST(StrokeData, NothingForWhatTheDataLacks)
     EXPECT_FALSE(table().strokes(U'A'));
     EXPECT_FALSE(table().contains(0x20000));
     EXPECT_FALSE(StrokeTable::open(QStringLiteral(HEMO_FIXTURES_DIR "/no such table.bin")));
+}
+
+// A table damaged in any of the ways a disk or a copy damages files is known when opened, with
+// what is wrong, never read as characters without strokes.
+TEST(StrokeData, ADamagedTableIsRefusedWhenOpenedWithItsFault)
+{
+    QFile shipped(data_folder() + QStringLiteral("/stroke_order.bin"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray whole = shipped.readAll();
+    const auto with_checksum = [](QByteArray bytes) {
+        // A damage that also mended the checksum: only the layout checks can find it.
+        bytes.chop(4);
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            crc ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+        crc ^= 0xFFFFFFFFu;
+        for (int k = 0; k < 4; ++k)
+            bytes += char((crc >> (8 * k)) & 0xFF);
+        return bytes;
+    };
+    // The first index entry's offset, pointed past the end.
+    const qsizetype names_end = [&] {
+        qsizetype at = 8;
+        for (int i = 0; i < qFromLittleEndian<quint16>(whole.constData() + 6); ++i)
+            at += 1 + quint8(whole[at]);
+        return at;
+    }();
+    QByteArray bad_offset = whole;
+    const quint32 far = quint32(whole.size() + 100);
+    qToLittleEndian(far, bad_offset.data() + names_end + 4 + 4);
+    QByteArray bad_version = whole;
+    bad_version[4] = 2;
+    QByteArray flipped = whole;
+    flipped[whole.size() / 3] = char(flipped[whole.size() / 3] ^ 0x40);
+    const std::pair<QByteArray, QString> cases[] = {
+        {whole.left(whole.size() / 2), QStringLiteral("校验和不符")},
+        {whole.left(10), QStringLiteral("文件只有 10 字节")},
+        {flipped, QStringLiteral("校验和不符")},
+        {with_checksum(bad_offset), QStringLiteral("索引第 1 项越界")},
+        {bad_version, QStringLiteral("版本 2，本程序读版本 3")},
+        {QByteArray("PK\x03\x04 not a table at all"), QStringLiteral("不是笔顺数据文件")},
+    };
+    QTemporaryDir dir;
+    for (const auto &[bytes, damage] : cases) {
+        const QString path = dir.filePath(QStringLiteral("table.bin"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const StrokeTableOpening opened = StrokeTable::open_checked(path);
+        EXPECT_FALSE(opened.table);
+        EXPECT_FALSE(opened.missing);
+        EXPECT_EQ(opened.damage, damage);
+    }
+    const StrokeTableOpening missing = StrokeTable::open_checked(dir.filePath(QStringLiteral("none.bin")));
+    EXPECT_TRUE(missing.missing);
+    EXPECT_TRUE(missing.damage.isEmpty());
+    EXPECT_TRUE(shipped_stroke_table_damage().isEmpty());
 }
 
 TEST(PrintStrokes, OneLinePerDistinctCharacter)

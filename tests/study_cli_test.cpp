@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,9 @@ TEST_F(StudyCommandLine, ABadFileOrCommandLineRecordsNothing)
          QStringLiteral("--words"), QStringLiteral("春天")},
         {QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--due"),
          QStringLiteral("--record-results"), good},
+        {QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--due"),
+         QStringLiteral("--export-results"), QStringLiteral("-")},
+        {QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--export-results"), QString()},
     };
     for (const QStringList &arguments : wrong_lines)
         EXPECT_EQ(run(arguments).exit_code, 2) << arguments.join(u' ').toStdString();
@@ -218,4 +223,137 @@ TEST_F(StudyCommandLine, WordStatusAsOfAndRetention)
     EXPECT_EQ(
         run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--word-status")}).exit_code,
         1);
+}
+
+TEST_F(StudyCommandLine, ResultsFilesThatAreNoSmallRegularFilesAreRefusedUnread)
+{
+    const QString fifo = home_.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mkfifo"), {fifo}), 0);
+    const QString large = home_.filePath(QStringLiteral("large.csv"));
+    QFile sparse(large);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(64 * 1024 * 1024 + 1));  // costs no disk
+    sparse.close();
+    const std::pair<QString, const char16_t *> refused[] = {
+        {QStringLiteral("/dev/zero"), u"不是普通文件"},
+        {QStringLiteral("/dev/urandom"), u"不是普通文件"},
+        {fifo, u"不是普通文件"},
+        {large, u"超过 64 MB"},
+    };
+    for (const auto &[path, message] : refused) {
+        const ToolRun run_ = run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--record-results"), path});
+        EXPECT_EQ(run_.exit_code, 1) << path.toStdString();
+        EXPECT_TRUE(run_.errors.contains(QString::fromUtf16(message))) << run_.errors.toStdString();
+        EXPECT_TRUE(run_.errors.contains(QStringLiteral("\n没有记录任何结果。"))) << run_.errors.toStdString();
+    }
+}
+
+TEST_F(StudyCommandLine, ExportedResultsAreTheWindowsCsvAndASecondImportSaysWhatWasThere)
+{
+    const QString results =
+        csv(QStringLiteral("results.csv"),
+            QStringLiteral("word,result,date\n\"\"\"春天\"\"\",对,%1\n\"春,天\",错,%1\n").arg(days_ago(2)));
+    const QStringList record = {QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--record-results"),
+                                results};
+    ASSERT_EQ(run(record).exit_code, 0);
+    const ToolRun again = run(record);
+    ASSERT_EQ(again.exit_code, 0) << again.errors.toStdString();
+    EXPECT_TRUE(again.errors.contains(QStringLiteral("已为小明记录 0 条结果，另有 2 条已在记录中")))
+        << again.errors.toStdString();
+
+    const ToolRun exported =
+        run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--export-results"), QStringLiteral("-")});
+    ASSERT_EQ(exported.exit_code, 0) << exported.errors.toStdString();
+    const QString time = days_ago(2) + QStringLiteral("T00:00:00");
+    // As text, the byte order mark is gone: the decoder takes it as the mark it is.
+    EXPECT_EQ(exported.out, QStringLiteral("word,result,date,how\r\n\"\"\"春天\"\"\",right,%1,dictation\r\n"
+                                           "\"春,天\",wrong,%1,dictation\r\n")
+                                .arg(time));
+    EXPECT_EQ(run({QStringLiteral("--child"), QStringLiteral("小红"), QStringLiteral("--export-results"),
+                   QStringLiteral("-")})
+                  .exit_code,
+              1);
+}
+
+TEST_F(StudyCommandLine, FormulaWordsAreRefusedAtTheirLine)
+{
+    for (const QString &word : {QStringLiteral("=1+1"), QStringLiteral("+SUM(A1)"), QStringLiteral("-2+3"),
+                                QStringLiteral("@SUM(A1)"), QStringLiteral("=cmd|'/c calc'!A1")}) {
+        const QString file = csv(QStringLiteral("formula.csv"),
+                                 QStringLiteral("word,result,date\n春天,对,%1\n%2,对,%1\n").arg(days_ago(1), word));
+        const ToolRun refused =
+            run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--record-results"), file});
+        EXPECT_EQ(refused.exit_code, 1) << word.toStdString();
+        EXPECT_TRUE(refused.errors.contains(QStringLiteral("第3行：字词“%1”以").arg(word))) << refused.errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(record_path()));  // nothing was recorded, not even the child
+}
+
+TEST_F(StudyCommandLine, ReadingWritesNothingAndWaitsForNoWriter)
+{
+    const QString results =
+        csv(QStringLiteral("results.csv"), QStringLiteral("word,result,date\n春天,错,%1\n").arg(days_ago(2)));
+    ASSERT_EQ(run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--record-results"), results})
+                  .exit_code,
+              0);
+    const QFileInfo before(record_path());
+    // Another program is in the middle of a save.
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    holder.setDatabaseName(record_path());
+    ASSERT_TRUE(holder.open());
+    {
+        QSqlQuery hold(holder);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(hold.exec(QStringLiteral("INSERT INTO children (name) VALUES ('小红')")));
+        const ToolRun due = run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due")});
+        EXPECT_EQ(due.exit_code, 0) << due.errors.toStdString();
+        EXPECT_EQ(due.out, QStringLiteral("春天\n"));
+        EXPECT_TRUE(due.errors.isEmpty()) << due.errors.toStdString();
+        const ToolRun exported = run({QStringLiteral("--child"), QStringLiteral("小明"),
+                                      QStringLiteral("--export-results"), home_.filePath(QStringLiteral("out.csv"))});
+        EXPECT_EQ(exported.exit_code, 0) << exported.errors.toStdString();
+        ASSERT_TRUE(hold.exec(QStringLiteral("ROLLBACK")));
+    }
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    EXPECT_EQ(QFileInfo(record_path()).lastModified(), before.lastModified());
+    EXPECT_EQ(QFileInfo(record_path()).size(), before.size());
+}
+
+TEST_F(StudyCommandLine, ADamagedRecordIsCopiedAsideOnceHoweverOftenItIsRun)
+{
+    QDir().mkpath(QFileInfo(record_path()).absolutePath());
+    for (const QByteArray &bytes : {QByteArray(64 * 1024, 'x'), QByteArray()}) {
+        QDir(QFileInfo(record_path()).absolutePath()).removeRecursively();
+        QDir().mkpath(QFileInfo(record_path()).absolutePath());
+        QFile damaged(record_path());
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(bytes);
+        damaged.close();
+        for (int i = 0; i < 3; ++i) {
+            const ToolRun due = run({QStringLiteral("--child"), QStringLiteral("小明"), QStringLiteral("--due")});
+            EXPECT_EQ(due.exit_code, 1);
+            EXPECT_TRUE(due.errors.contains(i == 0 ? QStringLiteral("已原样复制到") : QStringLiteral("以前已复制到")))
+                << due.errors.toStdString();
+        }
+        EXPECT_EQ(QDir(QFileInfo(record_path()).absolutePath())
+                      .entryList({QStringLiteral("study.sqlite.broken-*")}, QDir::Files)
+                      .size(),
+                  1);
+        QFile kept(record_path());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes);
+    }
+}
+
+TEST_F(StudyCommandLine, AChildNameWithControlCharactersIsRefused)
+{
+    const QString results =
+        csv(QStringLiteral("results.csv"), QStringLiteral("word,result,date\n春天,错,%1\n").arg(days_ago(2)));
+    for (const QString &name : {QStringLiteral("小\n明"), QStringLiteral("小\t明"), QStringLiteral("小\x1b明")}) {
+        const ToolRun refused =
+            run({QStringLiteral("--child"), name, QStringLiteral("--record-results"), results});
+        EXPECT_EQ(refused.exit_code, 1);
+        EXPECT_TRUE(refused.errors.contains(QStringLiteral("孩子的名字不能含有"))) << refused.errors.toStdString();
+    }
 }

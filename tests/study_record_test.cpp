@@ -3,6 +3,7 @@
 // once, CSV export and import, and the lists the window and the command line read.
 
 #include "study/fsrs_fit.h"
+#include "study/record_word.h"
 #include "study/review_boxes.h"
 #include "study/study_csv.h"
 #include "study/study_record.h"
@@ -280,7 +281,8 @@ TEST_F(StudyRecordTest, ADamagedFileIsCopiedAsideByteForByteAndReplacedOnlyWhenA
     ASSERT_GT(damaged.size(), 100);
     damaged.replace(16, 40, QByteArray(40, '\xee'));
     const QByteArray not_a_database = QByteArrayLiteral("word,result,date\n春天,right,2026-03-02\n");
-    for (const QByteArray &bytes : {damaged, not_a_database}) {
+    // An empty file is no new record either: something emptied the family's record.
+    for (const QByteArray &bytes : {damaged, not_a_database, QByteArray()}) {
         QDir(QFileInfo(path()).absolutePath()).removeRecursively();
         QDir().mkpath(QFileInfo(path()).absolutePath());
         write_file(path(), bytes);
@@ -292,10 +294,15 @@ TEST_F(StudyRecordTest, ADamagedFileIsCopiedAsideByteForByteAndReplacedOnlyWhenA
         EXPECT_TRUE(first.children().empty());
         EXPECT_TRUE(first.record(1, {answer(QStringLiteral("夏天"), 0, true)}, at(1)));
 
-        // Opened again (a second window): a second copy, the first one untouched.
+        // Opened again (a second window, another run): the same bytes are not copied again.
         StudyRecord second(path());
         ASSERT_EQ(second.state(), StudyRecord::State::broken);
-        EXPECT_NE(second.broken_copy(), first.broken_copy());
+        EXPECT_EQ(second.broken_copy(), first.broken_copy());
+        EXPECT_TRUE(second.problem().contains(QStringLiteral("以前已复制到"))) << second.problem().toStdString();
+        EXPECT_EQ(QDir(QFileInfo(path()).absolutePath())
+                      .entryList({QStringLiteral("study.sqlite.broken-*")}, QDir::Files)
+                      .size(),
+                  1);
         EXPECT_EQ(file_bytes(first.broken_copy()), bytes);
 
         ASSERT_TRUE(second.start_new()) << second.problem().toStdString();
@@ -413,7 +420,9 @@ TEST(StudyCsv, ABadLineIsNamedAndNothingIsTaken)
         {"word,result,date\n春天,right\n", u"第2行：应有3列"},
         {"春天,right,2026-03-01\n", u"第1行：第一行应为"},
         {"", u"文件是空的"},
-        {"word,result,date\n\xff\xfe", u"不是 UTF-8"},
+        {"word,result,date\n\xff\xfe", u"既不是 UTF-8 也不是 GBK"},
+        {"word,result,date\n=1+1,right,2026-03-01\n", u"第2行：字词“=1+1”以“=”开头"},
+        {"word,result,date\n春天,right,2026-03-01\n\"秋\t天\",right,2026-03-01\n", u"第3行：字词“秋�天”含有制表符"},
     };
     for (const auto &[text, expected] : cases) {
         const ParsedStudyCsv parsed = parse_study_csv(QByteArray(text), now);
@@ -460,6 +469,177 @@ TEST_F(StudyRecordTest, DailyBackupsKeepTheLastSeven)
     EXPECT_EQ(kept.front(), QStringLiteral("study-2026-03-04.sqlite"));
     StudyRecord restored(backups.filePath(kept.back()));
     EXPECT_EQ(restored.history(1).size(), 1u);
+}
+
+TEST_F(StudyRecordTest, ADamagedFileChangedSinceItsCopyIsCopiedAgain)
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    write_file(path(), QByteArrayLiteral("not a database, first bytes"));
+    const QString first = StudyRecord(path()).broken_copy();
+    write_file(path(), QByteArrayLiteral("not a database, other bytes"));
+    const QString second = StudyRecord(path()).broken_copy();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(file_bytes(first), QByteArrayLiteral("not a database, first bytes"));
+    EXPECT_EQ(file_bytes(second), QByteArrayLiteral("not a database, other bytes"));
+}
+
+TEST_F(StudyRecordTest, BackupsMadeAtOnceByTwoProgramsGiveOneWholeBackup)
+{
+    {
+        StudyRecord made(path());
+        ASSERT_FALSE(made.record(1, {answer(QStringLiteral("春天"), 0, true)}, at(1)));
+    }
+    const QDir backups(QFileInfo(path()).absolutePath() + QStringLiteral("/backups"));
+    for (int round = 0; round < 10; ++round) {
+        const QDate day = monday.addDays(round);
+        StudyError errors[2];
+        {
+            std::vector<std::jthread> programs;
+            for (StudyError &error : errors)
+                programs.emplace_back([&error, day, this] {
+                    StudyRecord record(path());
+                    error = record.back_up_daily(day);
+                });
+        }
+        for (const StudyError &error : errors)
+            EXPECT_FALSE(error) << error.message.toStdString();
+        const QString name = QStringLiteral("study-%1.sqlite").arg(day.toString(Qt::ISODate));
+        StudyRecord backup(backups.filePath(name));
+        EXPECT_EQ(backup.history(1).size(), 1u) << name.toStdString();
+    }
+    EXPECT_TRUE(backups.entryList({QStringLiteral("*.part*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(StudyRecordTest, AnEmptyBackupIsReplacedAndFutureDatesNeverPushOutToday)
+{
+    StudyRecord record(path());
+    ASSERT_FALSE(record.record(1, {answer(QStringLiteral("春天"), 0, true)}, at(1)));
+    QDir backups(QFileInfo(path()).absolutePath() + QStringLiteral("/backups"));
+    ASSERT_TRUE(backups.mkpath(QStringLiteral(".")));
+    // A clock once set years ahead left these; today's backup was cut short to nothing.
+    for (int year = 2030; year < 2038; ++year)
+        write_file(backups.filePath(QStringLiteral("study-%1-01-01.sqlite").arg(year)), QByteArrayLiteral("x"));
+    const QString today = backups.filePath(QStringLiteral("study-2026-03-02.sqlite"));
+    write_file(today, QByteArray());
+    QString warning;
+    ASSERT_FALSE(record.back_up_daily(monday, &warning));
+    EXPECT_TRUE(warning.contains(QStringLiteral("电脑的日期可能不对"))) << warning.toStdString();
+    EXPECT_GT(QFileInfo(today).size(), 0);
+    EXPECT_EQ(StudyRecord(today).history(1).size(), 1u);
+    const QStringList kept = backups.entryList({QStringLiteral("study-*.sqlite")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(kept.size(), 7);
+    EXPECT_TRUE(kept.contains(QStringLiteral("study-2026-03-02.sqlite")));
+    EXPECT_FALSE(kept.contains(QStringLiteral("study-2030-01-01.sqlite")));
+}
+
+TEST_F(StudyRecordTest, WordsAndNamesThatAreNoWordsAreRefusedEverywhere)
+{
+    StudyRecord record(path());
+    const QString not_words[] = {QStringLiteral("=1+1"), QStringLiteral("+SUM(A1)"), QStringLiteral("-2+3"),
+                                 QStringLiteral("@SUM(A1)"), QStringLiteral("=cmd|'/c calc'!A1"),
+                                 QStringLiteral("春\t天"), QStringLiteral("春\n天"), QStringLiteral("春\x01天"),
+                                 QString(33, QChar(0x6625))};
+    for (const QString &word : not_words) {
+        EXPECT_FALSE(record_word_problem(word).isEmpty()) << word.toStdString();
+        EXPECT_TRUE(record.record(1, {{word, at(1), true, StudyHow::dictation}}, at(2))) << word.toStdString();
+    }
+    for (const QString &word : {QStringLiteral("春天"), QStringLiteral("\"春天\""), QStringLiteral("a-b")})
+        EXPECT_TRUE(record_word_problem(word).isEmpty()) << word.toStdString();
+    EXPECT_TRUE(record.history(1).empty());
+    for (const QString &name : {QStringLiteral("小\n明"), QStringLiteral("小\t明"), QStringLiteral("小\x7f明")})
+        EXPECT_TRUE(record.add_child(name)) << name.toStdString();
+    EXPECT_EQ(record.children().size(), 1u);
+}
+
+TEST_F(StudyRecordTest, TheExportIsQuotedAndSafeInASpreadsheet)
+{
+    // Words an older program let in, written as they stand in the file.
+    {
+        StudyRecord made(path());
+        ASSERT_TRUE(made.ready());
+    }
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        raw.setDatabaseName(path());
+        ASSERT_TRUE(raw.open());
+        QSqlQuery insert(raw);
+        for (const QString &word : {QStringLiteral("=1+1"), QStringLiteral("@SUM(A1)"), QStringLiteral("\"春天\""),
+                                    QStringLiteral("春,天")})
+            ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO results (child_id, word, at, right, how) VALUES "
+                                                   "(1, '%1', '2026-03-02T19:00:00', 1, 'dictation')")
+                                        .arg(QString(word).replace(QLatin1Char('\''), QStringLiteral("''")))));
+        insert = QSqlQuery();
+        raw.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    StudyRecord record(path());
+    const QByteArray exported = study_csv(record.history(1));
+    EXPECT_EQ(exported.toStdString(), "\xEF\xBB\xBF" + QStringLiteral("word,result,date,how\r\n"
+                                                            "'=1+1,right,2026-03-02T19:00:00,dictation\r\n"
+                                                            "'@SUM(A1),right,2026-03-02T19:00:00,dictation\r\n"
+                                                            "\"\"\"春天\"\"\",right,2026-03-02T19:00:00,dictation\r\n"
+                                                            "\"春,天\",right,2026-03-02T19:00:00,dictation\r\n")
+                                                 .toStdString());
+    // The quoted words come back as they were.
+    const ParsedStudyCsv quoted = parse_study_csv(study_csv({record.history(1)[2], record.history(1)[3]}), at(2));
+    ASSERT_TRUE(quoted.error.isEmpty()) << quoted.error.toStdString();
+    EXPECT_EQ(quoted.results[0].word, QStringLiteral("\"春天\""));
+    EXPECT_EQ(quoted.results[1].word, QStringLiteral("春,天"));
+}
+
+TEST_F(StudyRecordTest, AnswersAlreadyThereAreCountedAndACorrectedKeyReplacesItsAnswers)
+{
+    StudyRecord record(path());
+    const std::vector<StudyResult> key = {answer(QStringLiteral("春天"), 0, true), answer(QStringLiteral("夏天"), 0, true)};
+    RecordedCount count;
+    ASSERT_FALSE(record.record(1, key, at(1), &count));
+    EXPECT_EQ(count.added, 2);
+    EXPECT_EQ(count.already, 0);
+
+    // The same key corrected: 夏天 was wrong after all.
+    std::vector<StudyResult> corrected = key;
+    corrected[1].right = false;
+    ASSERT_FALSE(record.record(1, corrected, at(1), &count, RecordMode::replace_earlier));
+    EXPECT_EQ(record.history(1), corrected);
+    EXPECT_EQ(count.added, 0);
+    EXPECT_EQ(count.already, 2);
+
+    // An import of the first key's file cannot bring the old verdict back beside the new one.
+    ASSERT_FALSE(record.record(1, parse_study_csv(study_csv(key), at(1)).results, at(1), &count));
+    EXPECT_EQ(record.history(1), corrected);
+    EXPECT_EQ(count.already, 2);
+    EXPECT_EQ(recorded_count_text(QStringLiteral("小明"), count),
+              QStringLiteral("已为小明记录 0 条结果，另有 2 条已在记录中，没有重复记录"));
+}
+
+TEST_F(StudyRecordTest, ACsvFileIsReadWithinItsLimitsInGbkOrUtf8)
+{
+    const QDateTime now(QDate(2026, 3, 10), QTime(12, 0));
+    QTemporaryDir folder;
+    const QString gbk_file = folder.filePath(QStringLiteral("gbk.csv"));
+    // "word,result,date\n春天,对,2026-03-01\n" as a spreadsheet program on Chinese Windows saves it.
+    write_file(gbk_file, QByteArray("word,result,date\r\n\xb4\xba\xcc\xec,\xb6\xd4,2026-03-01\r\n"));
+    const ParsedStudyCsv gbk = read_study_csv_file(gbk_file, now);
+    ASSERT_TRUE(gbk.error.isEmpty()) << gbk.error.toStdString();
+    ASSERT_EQ(gbk.results.size(), 1u);
+    EXPECT_EQ(gbk.results[0].word, QStringLiteral("春天"));
+    EXPECT_TRUE(gbk.results[0].right);
+
+    const QString large = folder.filePath(QStringLiteral("large.csv"));
+    QFile sparse(large);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(study_csv_byte_limit + 1));
+    sparse.close();
+    const std::pair<QString, const char16_t *> refused[] = {
+        {large, u"超过 64 MB"},
+        {QStringLiteral("/dev/zero"), u"不是普通文件"},
+        {folder.path(), u"不是普通文件"},
+        {folder.filePath(QStringLiteral("none.csv")), u"不存在"},
+    };
+    for (const auto &[path, message] : refused) {
+        const ParsedStudyCsv parsed = read_study_csv_file(path, now);
+        EXPECT_TRUE(parsed.results.empty());
+        EXPECT_TRUE(parsed.error.contains(QString::fromUtf16(message))) << parsed.error.toStdString();
+    }
 }
 
 TEST(StudyRecordPlace, TheRecordLivesInTheUsersDataFolder)

@@ -14,8 +14,11 @@
 #include "common/user_folders.h"
 #include "common/wait_until.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -168,7 +171,9 @@ TEST_F(StudyWindowTest, ADamagedRecordIsKeptAndReplacedOnlyAfterTheUserAgrees)
         messages_.clear();
         open(agree);
         ASSERT_EQ(messages_.size(), 1) << messages_.join(u' ').toStdString();
-        EXPECT_TRUE(messages_[0].contains(QStringLiteral("已原样复制到"))) << messages_[0].toStdString();
+        // The second opening finds the same bytes already copied: it says where, copies nothing.
+        EXPECT_TRUE(messages_[0].contains(agree ? QStringLiteral("以前已复制到") : QStringLiteral("已原样复制到")))
+            << messages_[0].toStdString();
         EXPECT_EQ(study()->record() != nullptr, agree);
         EXPECT_EQ(child<QComboBox>(u"组合框_孩子")->isEnabled(), agree);
         if (!agree) {
@@ -178,7 +183,7 @@ TEST_F(StudyWindowTest, ADamagedRecordIsKeptAndReplacedOnlyAfterTheUserAgrees)
     EXPECT_EQ(child<QComboBox>(u"组合框_孩子")->currentText(), QStringLiteral("孩子1"));
     const QFileInfoList copies = QDir(QFileInfo(path).absolutePath())
                                      .entryInfoList({QStringLiteral("study.sqlite.broken-*")}, QDir::Files);
-    ASSERT_EQ(copies.size(), 2);  // one for each opening, neither replaced
+    ASSERT_EQ(copies.size(), 1);  // one copy of the damaged bytes, however often they are opened
     for (const QFileInfo &copy : copies)
         EXPECT_EQ(file_bytes(copy.filePath()), bytes);
 }
@@ -240,4 +245,89 @@ TEST_F(StudyWindowTest, ReviewListsTheWordMostLikelyForgottenFirstAndRecordShows
     StudyRecord check(default_study_record_path());
     EXPECT_EQ(check.child_settings(1).retention, 0.97);
     EXPECT_EQ(check.word_status(1, QStringLiteral("春天"), today)->due, today.addDays(-4));
+}
+
+TEST_F(StudyWindowTest, AKeySavedAgainCorrectsThatDictationsAnswers)
+{
+    open();
+    child<QPlainTextEdit>(u"编辑框_预打印文本")->setPlainText(QStringLiteral("春天,夏天,秋天"));
+    button(u"按钮_对答案")->click();
+    ASSERT_EQ(key()->rowCount(), 3);
+    key()->item(1, 2)->setCheckState(Qt::Checked);
+    button(u"按钮_保存结果")->click();
+    ASSERT_FALSE(button(u"按钮_保存结果")->isEnabled());
+    // One more tick after the save: 秋天 was wrong too.
+    key()->item(2, 2)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(button(u"按钮_保存结果")->isEnabled());
+    button(u"按钮_保存结果")->click();
+    EXPECT_TRUE(child<QLabel>(u"标签_答案状态")->text().contains(QStringLiteral("上次保存的结果已更正")))
+        << child<QLabel>(u"标签_答案状态")->text().toStdString();
+
+    StudyRecord record(default_study_record_path());
+    const std::vector<StudyResult> history = record.history(1);
+    ASSERT_EQ(history.size(), 3u);  // one dictation, one set of answers
+    EXPECT_TRUE(history[0].right);
+    EXPECT_FALSE(history[1].right);
+    EXPECT_FALSE(history[2].right);
+    EXPECT_EQ(history[0].at, history[2].at);
+
+    // A new key is a new dictation: nothing to correct yet.
+    button(u"按钮_对答案")->click();
+    EXPECT_FALSE(child<QLabel>(u"标签_答案状态")->text().contains(QStringLiteral("更正")));
+}
+
+TEST_F(StudyWindowTest, ASecondImportSaysWhatWasThereAndTheChartSaysWhatItCounts)
+{
+    {
+        StudyRecord record(default_study_record_path());
+        ASSERT_FALSE(record.record(1, {{QStringLiteral("春天"), QDateTime::currentDateTime().addDays(-1), true}}));
+    }
+    open();
+    RecordDialog *dialog = study()->show_record();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->findChildren<QLabel *>().isEmpty());
+    bool titled = false;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        titled = titled || label->text().contains(QStringLiteral("答题结果（听写和自查）"));
+    EXPECT_TRUE(titled);
+    // A GBK file, as a spreadsheet program on Chinese Windows saves it: 夏天 right yesterday.
+    const QString csv = user_.home() + QStringLiteral("/gbk.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("word,result,date\r\n\xcf\xc4\xcc\xec,right," +
+                   QDate::currentDate().addDays(-1).toString(Qt::ISODate).toLatin1() + "\r\n");
+    }
+    ASSERT_TRUE(dialog->import_from(csv));
+    EXPECT_TRUE(messages_.last().contains(QStringLiteral("记录 1 条结果"))) << messages_.last().toStdString();
+    ASSERT_TRUE(dialog->import_from(csv));
+    EXPECT_TRUE(messages_.last().contains(QStringLiteral("记录 0 条结果，另有 1 条已在记录中")))
+        << messages_.last().toStdString();
+}
+
+TEST_F(StudyWindowTest, TheEmptyPlaceholderChildIsOfferedForRemoval)
+{
+    open();
+    ASSERT_NE(study()->record(), nullptr);
+    // The name dialog answered as a parent types it.
+    QTimer::singleShot(0, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QInputDialog *>(widget); dialog && dialog->isVisible()) {
+                dialog->setTextValue(QStringLiteral("小明"));
+                dialog->accept();
+            }
+    });
+    button(u"按钮_添加孩子")->click();
+    ASSERT_FALSE(messages_.isEmpty());
+    EXPECT_TRUE(messages_.last().contains(QStringLiteral("要删除“孩子1”吗"))) << messages_.last().toStdString();
+    QComboBox *children = child<QComboBox>(u"组合框_孩子");
+    ASSERT_EQ(children->count(), 1);
+    EXPECT_EQ(children->currentText(), QStringLiteral("小明"));
+    // A child with answers is never removed.
+    StudyRecord record(default_study_record_path());
+    StudyChild other;
+    ASSERT_FALSE(record.add_child(QStringLiteral("小红"), &other));
+    ASSERT_FALSE(record.record(other.id, {{QStringLiteral("春天"), QDateTime::currentDateTime().addDays(-1), true}}));
+    EXPECT_TRUE(record.remove_empty_child(other.id));
+    EXPECT_TRUE(record.child_named(QStringLiteral("小红")));
 }

@@ -138,13 +138,27 @@ TEST(WordListFile, EncodingIsDecidedFromTheWholeText)
         {"春天\n秋天\xA0\n", QStringLiteral("第 2 行第 7 字节：既不是 UTF-8 也不是 GBK 文本")},
         {bom + "春\xFF", QStringLiteral("第 1 行第 7 字节：既不是 UTF-8 也不是 GBK 文本")},
         {"a\r\nb\x80", QStringLiteral("第 2 行第 2 字节：既不是 UTF-8 也不是 GBK 文本")},
-        {"春天\n\n秋\0天"s, QStringLiteral("第 3 行：含有控制字符，不是文本文件")},
-        {gbk("春天") + "\x1B[0m", QStringLiteral("第 1 行：含有控制字符，不是文本文件")},
+        {"春天\n\n秋\0天"s, QStringLiteral("第 3 行第 4 字节：含有控制字符（NUL），不是文本文件")},
+        {gbk("春天") + "\x1B[0m", QStringLiteral("第 1 行第 5 字节：含有控制字符（0x1b），不是文本文件")},
+        {"\xFF\xFE\x25\x66\x29"s, QStringLiteral("文件以 UTF-16 的字节顺序标记开头，但不是完整的 UTF-16 文本")},
+        {"\xFF\xFE\x00\xD8\x41\x00"s, QStringLiteral("文件以 UTF-16 的字节顺序标记开头，但不是完整的 UTF-16 文本")},
     };
     for (const auto &[bytes, fault] : refused) {
         const WordTextReading reading = read_word_text(bytes);
         EXPECT_EQ(reading.fault, fault) << bytes;
         EXPECT_EQ(word_list_to_gbk(bytes), "");
+    }
+    // What Windows Notepad saves as "Unicode": UTF-16 with a byte-order mark, either byte order.
+    const QString notepad = QStringLiteral("春天,夏天\r\n秋天\r\n");
+    const QByteArray little = QByteArray("\xFF\xFE", 2) +
+                              QByteArray(reinterpret_cast<const char *>(notepad.utf16()), notepad.size() * 2);
+    QByteArray big("\xFE\xFF", 2);
+    for (QChar c : notepad)
+        big += char(c.unicode() >> 8), big += char(c.unicode() & 0xFF);
+    for (const QByteArray &bytes : {little, big}) {
+        const WordTextReading reading = read_word_text(bytes.toStdString());
+        EXPECT_EQ(reading.fault, QString());
+        EXPECT_EQ(reading.gbk, gbk("春天,夏天\r\n秋天\r\n"));
     }
     // Tabs and both line ends are text.
     EXPECT_EQ(read_word_text("a\tb\r\n").fault, QString());

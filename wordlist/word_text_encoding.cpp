@@ -2,7 +2,10 @@
 
 #include "support/text/codec.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
+#include <optional>
 
 namespace hemo {
 namespace {
@@ -86,22 +89,50 @@ size_t line_number(std::string_view bytes, size_t offset)
     return size_t(std::count(bytes.begin(), bytes.begin() + std::ptrdiff_t(offset), '\n')) + 1;
 }
 
-QString neither_encoding(std::string_view bytes, size_t offset)
+// "第 2 行第 7 字节", the place of the byte at `offset`.
+QString place_of(std::string_view bytes, size_t offset)
 {
     const size_t line_start = offset == 0 ? 0 : bytes.rfind('\n', offset - 1) + 1;  // npos + 1 is 0
-    return QStringLiteral("第 %1 行第 %2 字节：既不是 UTF-8 也不是 GBK 文本")
-        .arg(line_number(bytes, offset))
-        .arg(offset - line_start + 1);
+    return QStringLiteral("第 %1 行第 %2 字节").arg(line_number(bytes, offset)).arg(offset - line_start + 1);
+}
+
+QString neither_encoding(std::string_view bytes, size_t offset)
+{
+    return place_of(bytes, offset) + QStringLiteral("：既不是 UTF-8 也不是 GBK 文本");
+}
+
+QString control_character(std::string_view bytes, size_t offset)
+{
+    const auto byte = static_cast<unsigned char>(bytes[offset]);
+    return place_of(bytes, offset) +
+           QStringLiteral("：含有控制字符（%1），不是文本文件")
+               .arg(byte == 0 ? QStringLiteral("NUL") : QStringLiteral("0x%1").arg(byte, 2, 16, QLatin1Char('0')));
+}
+
+// What Windows Notepad saves as "Unicode": UTF-16 with a byte-order mark, as UTF-8 with one.
+std::optional<std::string> utf16_as_utf8(std::string_view bytes, QString &fault)
+{
+    const bool little = bytes.starts_with("\xFF\xFE");
+    if (!little && !bytes.starts_with("\xFE\xFF"))
+        return std::nullopt;
+    QStringDecoder decode(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    const QString text = decode(QByteArrayView(bytes.data() + 2, qsizetype(bytes.size() - 2)));
+    if (decode.hasError() || !text.isValidUtf16() || bytes.size() % 2 != 0) {
+        fault = QStringLiteral("文件以 UTF-16 的字节顺序标记开头，但不是完整的 UTF-16 文本");
+        return std::string();
+    }
+    return std::string(utf8_bom) + text.toStdString();
 }
 
 }  // namespace
 
 WordTextReading read_word_text(std::string_view bytes)
 {
+    QString utf16_fault;
+    if (const std::optional<std::string> utf8 = utf16_as_utf8(bytes, utf16_fault))
+        return utf16_fault.isEmpty() ? read_word_text(*utf8) : WordTextReading{{}, false, utf16_fault};
     if (const size_t control = first_control_byte(bytes); control != nowhere)
-        return {{},
-                false,
-                QStringLiteral("第 %1 行：含有控制字符，不是文本文件").arg(line_number(bytes, control))};
+        return {{}, false, control_character(bytes, control)};
     if (bytes.starts_with(utf8_bom)) {
         const std::string_view text = bytes.substr(utf8_bom.size());
         if (const size_t bad = first_bad_utf8_byte(text); bad != nowhere)

@@ -21,7 +21,8 @@ struct WordTextReading {
 // with some Chinese text among them. Otherwise well-formed GBK is GBK, and well-formed UTF-8
 // is UTF-8. Bytes that are neither are refused: "第 2 行第 7 字节：既不是 UTF-8 也不是 GBK 文本",
 // at the first bad byte of the reading that gets further. Text holds no NUL and no control
-// characters but tab, CR and LF: "第 3 行：含有控制字符，不是文本文件".
+// characters but tab, CR and LF: "第 3 行第 5 字节：含有控制字符（NUL），不是文本文件". UTF-16 with a
+// byte-order mark (Windows Notepad's "Unicode") is read as the same text in UTF-8.
 WordTextReading read_word_text(std::string_view bytes);
 
 }  // namespace hemo

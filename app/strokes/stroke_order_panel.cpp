@@ -4,6 +4,7 @@
 #include "app/strokes/writing_pad.h"
 #include "app/strokes/writing_practice_side.h"
 #include "strokes/character_facts.h"
+#include "strokes/stroke_table.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -302,8 +303,10 @@ void StrokeOrderPanel::show_state()
     for (QPushButton *button : {play_, replay_, previous_stroke_, next_stroke_})
         button->setEnabled(strokes != nullptr);
     if (!strokes) {
+        // A damaged table is said as such: the character is not to blame.
+        const QString damage = shipped_stroke_table_damage();
         facts_->setText(character.isEmpty() ? QStringLiteral("请输入一个汉字")
-                                            : QStringLiteral("无笔顺数据"));
+                                            : (damage.isEmpty() ? QStringLiteral("无笔顺数据") : damage));
         stroke_->clear();
         names_->clear();
         return;

@@ -89,6 +89,7 @@ void AnswerKeyPanel::show_words(const QStringList &words, StudyHow how)
     }
     table_->resizeColumnToContents(word_column);
     status_->clear();
+    saved_at_.reset();
     set_saved(words.isEmpty());
 }
 
@@ -109,6 +110,12 @@ void AnswerKeyPanel::set_status(const QString &text)
 void AnswerKeyPanel::set_saved(bool saved)
 {
     save_->setEnabled(!saved);
+}
+
+void AnswerKeyPanel::set_saved_at(const QDateTime &at)
+{
+    saved_at_ = at;
+    set_saved(true);
 }
 
 void AnswerKeyPanel::print_key()

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -28,6 +29,9 @@ public:
     void set_status(const QString &text);
     // After a save: nothing to save again until a tick changes.
     void set_saved(bool saved);
+    // When the words shown were first saved: a later save corrects that one.
+    std::optional<QDateTime> saved_at() const { return saved_at_; }
+    void set_saved_at(const QDateTime &at);
 
 signals:
     void save_requested();
@@ -39,6 +43,7 @@ private:
 
     QStringList words_;
     StudyHow how_ = StudyHow::dictation;
+    std::optional<QDateTime> saved_at_;
     QTableWidget *table_ = nullptr;
     QPushButton *save_ = nullptr;
     QLabel *status_ = nullptr;

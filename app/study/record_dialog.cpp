@@ -103,7 +103,7 @@ RecordDialog::RecordDialog(StudyRecord &record, const StudyChild &child, Notifie
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(figures_);
-    layout->addWidget(new QLabel(QStringLiteral("近30天每天的听写结果："), this));
+    layout->addWidget(new QLabel(QStringLiteral("近30天每天的答题结果（听写和自查）："), this));
     layout->addWidget(chart_, 1);
     auto *lists = new QHBoxLayout;
     auto *left = new QVBoxLayout;
@@ -197,15 +197,12 @@ bool RecordDialog::export_to(const QString &path)
 
 bool RecordDialog::import_from(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        notifier_.notify(QStringLiteral("无法读取 %1").arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
-    const ParsedStudyCsv parsed = parse_study_csv(file.readAll());
+    // The command line's reader: the same size limit, special files refused, GBK or UTF-8.
+    const ParsedStudyCsv parsed = read_study_csv_file(path);
+    RecordedCount count;
     StudyError error;
     if (parsed.error.isEmpty())
-        error = record_.record(child_.id, parsed.results);
+        error = record_.record(child_.id, parsed.results, QDateTime::currentDateTime(), &count);
     const QString why = parsed.error.isEmpty() ? error.message : parsed.error;
     if (!why.isEmpty()) {
         notifier_.notify(QStringLiteral("没有导入：%1").arg(why));
@@ -213,7 +210,7 @@ bool RecordDialog::import_from(const QString &path)
     }
     refresh();
     settings_->refresh();
-    notifier_.notify(QStringLiteral("已导入 %1 条结果（已有的不重复记录）。").arg(parsed.results.size()));
+    notifier_.notify(recorded_count_text(child_.name, count) + QStringLiteral("。"));
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <algorithm>
 #include <set>
 
 namespace hemo {
@@ -178,6 +179,27 @@ void StudyPanel::add_child()
     fill_children();
     children_->setCurrentIndex(children_->findData(made.id));
     remember_child();
+    offer_to_remove_placeholder(*open, made);
+}
+
+// A new record starts with 孩子1 so a parent can begin at once; once a real child is added, a
+// placeholder that never got an answer only clutters the list.
+void StudyPanel::offer_to_remove_placeholder(StudyRecord &open, const StudyChild &made)
+{
+    const std::optional<StudyChild> placeholder = open.child_named(first_child_name);
+    if (!placeholder || placeholder->id == made.id || !open.child_is_empty(placeholder->id))
+        return;
+    notifier_.ask(QStringLiteral("“%1”还没有任何学习记录。要删除“%1”吗？").arg(first_child_name),
+                  QStringLiteral("删除"), [this, id = placeholder->id] {
+                      StudyRecord *still = record();
+                      if (!still)
+                          return;
+                      if (const StudyError error = still->remove_empty_child(id))
+                          return notifier_.notify(error.message);
+                      const QString chosen = children_->currentText();
+                      fill_children();
+                      children_->setCurrentIndex(std::max(0, children_->findText(chosen)));
+                  });
 }
 
 void StudyPanel::rename_child()
@@ -222,18 +244,24 @@ void StudyPanel::save_answers()
         answer_key_->set_status(QStringLiteral("学习记录不可用，结果没有保存。"));
         return;
     }
-    const std::vector<StudyResult> answers = answer_key_->answers(QDateTime::currentDateTime());
-    if (const StudyError error = open->record(child->id, answers)) {
+    // One dictation has one set of answers: a key corrected and saved again replaces the
+    // answers of its first save, which it keeps the time of.
+    const std::optional<QDateTime> earlier = answer_key_->saved_at();
+    const QDateTime at = earlier.value_or(QDateTime::currentDateTime());
+    const std::vector<StudyResult> answers = answer_key_->answers(at);
+    const RecordMode mode = earlier ? RecordMode::replace_earlier : RecordMode::keep_earlier;
+    if (const StudyError error = open->record(child->id, answers, QDateTime::currentDateTime(), nullptr, mode)) {
         answer_key_->set_status(QStringLiteral("没有保存：%1").arg(error.message));
         return;
     }
     const auto wrong =
         std::count_if(answers.begin(), answers.end(), [](const StudyResult &r) { return !r.right; });
-    answer_key_->set_status(QStringLiteral("已为%1保存 %2 个字词的结果，写错 %3 个。")
+    answer_key_->set_status(QStringLiteral("已为%1保存 %2 个字词的结果，写错 %3 个。%4")
                                 .arg(child->name)
                                 .arg(answers.size())
-                                .arg(wrong));
-    answer_key_->set_saved(true);
+                                .arg(wrong)
+                                .arg(earlier ? QStringLiteral("上次保存的结果已更正。") : QString()));
+    answer_key_->set_saved_at(at);
 }
 
 ReviewDialog *StudyPanel::show_review()

@@ -53,6 +53,7 @@ private:
     void fill_children();
     void remember_child();
     void add_child();
+    void offer_to_remove_placeholder(StudyRecord &open, const StudyChild &made);
     void rename_child();
     void show_record_problem();
     // The record for a button's work; when it cannot be used, the user is told why.

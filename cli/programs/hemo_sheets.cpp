@@ -4,6 +4,7 @@
 #include "config/run_directory.h"
 #include "cli/dictation_runner.h"
 #include "cli/lesson_commands.h"
+#include "cli/output_clash.h"
 #include "cli/pinyin_listing.h"
 #include "cli/stroke_listing.h"
 #include "cli/sheets_options.h"
@@ -16,6 +17,7 @@
 #include "config/settings.h"
 #include "copybook/fonts.h"
 #include "study/study_record.h"
+#include "support/text/codec.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -53,6 +55,14 @@ int main(int argc, char *argv[])
     hemo::register_font_substitutions();
 
     QTextStream errors(stderr);
+    // Qt reads the arguments as UTF-8 and puts U+FFFD for other bytes: a file name holding them
+    // would silently become another name. Such a name is refused rather than changed.
+    for (int i = 1; i < argc; ++i) {
+        if (!hemo::codec::is_valid_utf8(argv[i])) {
+            errors << QStringLiteral("第 %1 个参数不是 UTF-8 文本（文件名须为 UTF-8），没有执行。\n").arg(i);
+            return hemo::sheets_usage_error;
+        }
+    }
     const QString shipped_list = hemo::word_list_path(hemo::run_directory());
     const hemo::TakenLessonArguments lessons = hemo::take_lesson_arguments(application.arguments().mid(1));
     if (!lessons.arguments) {
@@ -86,6 +96,12 @@ int main(int argc, char *argv[])
     if (parsed.options->print_strokes) {
         QTextStream out(stdout);
         return hemo::print_strokes(*parsed.options, out, errors);
+    }
+    // Checked before anything is read or written: an output must never replace an input.
+    if (const QString clash = hemo::output_input_clash(*parsed.options, hemo::default_study_record_path());
+        !clash.isEmpty()) {
+        errors << clash << QLatin1Char('\n');
+        return hemo::sheets_failed;
     }
     const QString directory = hemo::run_directory();
     const hemo::MeaningOptions meanings =
