@@ -39,7 +39,7 @@ long peak_rss_kib(int who)
 
 void export_two_pages(benchmark::State &state)
 {
-    const std::vector<QImage> pages = hemo::compose_sheet_pages({twenty_words(), true, true, true});
+    const std::vector<QImage> pages = hemo::compose_sheet_pages({twenty_words(), {}, true});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("two.pdf"));
     for (auto _ : state)
@@ -87,7 +87,7 @@ BENCHMARK(reused_canvas_compose_step)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void pdf_document_step(benchmark::State &state)
 {
-    const std::vector<QByteArray> jpegs = hemo::pages_to_jpeg(hemo::compose_sheet_pages({twenty_words(), true, true, true}));
+    const std::vector<QByteArray> jpegs = hemo::pages_to_jpeg(hemo::compose_sheet_pages({twenty_words(), {}, true}));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pages.pdf"));
     for (auto _ : state)

@@ -92,7 +92,7 @@ std::variant<std::vector<StudyResult>, QString> answers_of(const nlohmann::json 
             return QStringLiteral("答案的格式不对");
         const QString word = text_of(answer.value("word", nlohmann::json()));
         if (const QString problem = record_word_problem(word); !problem.isEmpty())
-            return QStringLiteral("“%1”不能保存：%2").arg(word.left(record_word_max_length), problem);
+            return QStringLiteral("“%1”不能保存：%2").arg(word.left(record_word_max_characters), problem);
         results.push_back({word, now, answer["right"].get<bool>(), StudyHow::dictation});
     }
     return results;

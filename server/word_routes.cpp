@@ -55,7 +55,7 @@ std::variant<QStringList, QString> checked_words(const QStringList &words, size_
         return QStringLiteral("字词须为 1 到 %1 个").arg(most);
     for (const QString &word : words)
         if (const QString problem = record_word_problem(word); !problem.isEmpty())
-            return QStringLiteral("“%1”不能用：%2").arg(word.left(record_word_max_length), problem);
+            return QStringLiteral("“%1”不能用：%2").arg(word.left(record_word_max_characters), problem);
     return words;
 }
 

@@ -7,8 +7,10 @@ namespace {
 
 bool is_control(QChar c)
 {
-    return c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
-           c.category() == QChar::Separator_Paragraph;
+    // Format characters (a zero-width space, a direction mark) are invisible in a word a child
+    // writes and would make two equal-looking words different.
+    return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+           c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
 }
 
 }  // namespace
@@ -21,7 +23,7 @@ bool starts_like_formula(const QString &text)
 QString record_word_problem(const QString &word)
 {
     if (word.trimmed().isEmpty())
-        return QStringLiteral("没有字词");
+        return QStringLiteral("字词是空的");
     // Shown in messages: a control character there would break the message's own line.
     QString shown = word;
     std::replace_if(shown.begin(), shown.end(), is_control, QChar(0xfffd));

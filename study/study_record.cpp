@@ -185,6 +185,16 @@ StudyError StudyRecord::check_version()
     const int version = study_file_version(database_, error);
     if (error || version == study_schema_version)
         return error;
+    if (version < study_schema_version) {
+        // An older file (the one the program before kept) is brought up to date once, where its
+        // folder can be written, as the window would do; a read never misreads an older file.
+        database_.close();
+        access_ = Access::read_write;
+        error = open_database();
+        access_ = Access::read_only;
+        if (!error)
+            return error;
+    }
     return refusal(QStringLiteral("学习记录的版本（%1）与本程序（%2）不同，请先用禾墨程序窗口打开一次。")
                        .arg(version)
                        .arg(study_schema_version));

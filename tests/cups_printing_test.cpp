@@ -44,6 +44,8 @@ const QStringList words = {
     QStringLiteral("山水"), QStringLiteral("花朵"), QStringLiteral("小鸟"), QStringLiteral("大海"), QStringLiteral("白云"),
     QStringLiteral("田野"), QStringLiteral("风雨"), QStringLiteral("雪花"), QStringLiteral("草地"), QStringLiteral("树叶")};
 
+const QString every_entry_offline = QStringLiteral("第 2 页有 25 条离线释义");
+
 // The sheets as hemo-sheets --meanings --offline makes them of these words.
 std::vector<SheetRequest> sheets_with_meanings()
 {
@@ -51,7 +53,8 @@ std::vector<SheetRequest> sheets_with_meanings()
 }
 
 // The preview of every word, page 2 from the program's own data, printed with its 打印两页
-// button; the print dialog is answered by choosing `queue`. What the status line says after it.
+// button; the print dialog is answered by choosing `queue`. What the status line says after it:
+// how many of page 2's entries are offline ones, here every one.
 QString print_from_preview(const QString &queue, Notifier &notifier)
 {
     PageOutput output(notifier, QString(), [queue](QPrinter &printer, QWidget *) {
@@ -241,7 +244,7 @@ TEST_F(CupsPrinting, ThePreviewPrintsEverySheetAsVectorPages)
     Notifier notifier;
     QStringList messages;
     notifier.set_sink([&](const QString &text) { messages << text; });
-    EXPECT_EQ(print_from_preview(queue_, notifier), QString());
+    EXPECT_EQ(print_from_preview(queue_, notifier), every_entry_offline);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     const QString pdf = printed_by(queue_);
     ASSERT_FALSE(pdf.isEmpty());
@@ -272,7 +275,7 @@ TEST_F(CupsPrinting, APostScriptPrinterGetsLinesAndLettersNotPictures)
     const QString postscript = cups_->add_pdf_queue(false, PrivateCups::PostScriptBy::ghostscript);
     ASSERT_FALSE(postscript.isEmpty());
     Notifier notifier;
-    EXPECT_EQ(print_from_preview(postscript, notifier), QString());
+    EXPECT_EQ(print_from_preview(postscript, notifier), every_entry_offline);
     const QString pdf = printed_by(postscript);
     ASSERT_FALSE(pdf.isEmpty());
     const test::PdfFacts facts = test::read_pdf_facts(pdf);

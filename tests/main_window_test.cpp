@@ -17,6 +17,7 @@
 #include <QKeySequence>
 #include <QComboBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QAbstractSpinBox>
 #include <QAbstractSlider>
 #include <QAbstractItemView>
@@ -262,7 +263,15 @@ TEST_F(MainWindowTest, TabReachesEveryControl)
             QString name = control->objectName();
             if (auto *button = qobject_cast<QToolButton *>(control); button && button->defaultAction())
                 name = button->defaultAction()->text();
-            EXPECT_TRUE(reached.contains(control)) << name.toStdString() << " (" << control->metaObject()->className() << ")";
+            // Buttons of an exclusive group take the focus as radio buttons do: Tab stops at the
+            // checked one, the arrow keys move within the group.
+            bool group_reached = false;
+            if (auto *button = qobject_cast<QAbstractButton *>(control); button && button->group() &&
+                                                                      button->group()->exclusive())
+                for (QAbstractButton *member : button->group()->buttons())
+                    group_reached = group_reached || reached.contains(member);
+            EXPECT_TRUE(reached.contains(control) || group_reached)
+                << name.toStdString() << " (" << control->metaObject()->className() << ")";
         }
     }
 }
@@ -417,7 +426,7 @@ TEST(MainWindowOptions, PinyinPerCharacterIsRemembered)
         ->setPlainText(QStringLiteral("女儿"));
     window.findChild<QToolBar *>(QStringLiteral("工具条1"))->actions()[0]->trigger();
     ASSERT_NE(window.preview_window(), nullptr);
-    EXPECT_TRUE(window.preview_window()->request().pinyin_per_character);
+    EXPECT_TRUE(window.preview_window()->request().options.pinyin_per_character);
     window.preview_window()->close();
     ASSERT_TRUE(wait_until([&] { return window.preview_window() == nullptr; }));
 }

@@ -82,7 +82,7 @@ TEST(PdfExport, AFolderThatCannotBeMadeIsReported)
 TEST(PdfExport, JpegStraightFromThePageIsTheJpegOfItsPictureBytes)
 {
     register_font_substitutions();
-    const QImage page = compose_sheet_pages({{codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("女儿")}, true, true, false})[0];
+    const QImage page = compose_sheet_pages({{codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("女儿")}, {}, false})[0];
     const QByteArray direct = page_to_jpeg(page);
     ASSERT_FALSE(direct.isEmpty());
     EXPECT_TRUE(direct == picture_bytes_to_jpeg(page_picture_bytes(page)));

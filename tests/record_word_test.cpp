@@ -16,7 +16,7 @@ TEST(RecordWord, TakesOrdinaryWords)
 
 TEST(RecordWord, RefusesWhatCouldHarmAFileOrASpreadsheet)
 {
-    const QString too_long(record_word_max_length + 1, u'字');
+    const QString too_long(record_word_max_characters + 1, u'字');
     const struct {
         QString word;
         QString reason_part;

@@ -79,7 +79,7 @@ TEST_F(SheetKindChoice, TheChoiceReachesThePreviewAndIsRemembered)
 
     PreviewWindow *preview = window_->preview_window();
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->request().kind, SheetKind::dictation_paper);
+    EXPECT_EQ(preview->request().options.kind, SheetKind::dictation_paper);
     SheetRequest same{{codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("绿树")}, {}, false};
     same.options.kind = SheetKind::dictation_paper;
     same.options.count_cells = true;

@@ -291,7 +291,7 @@ TEST(SheetsCli, WritesTheSamePdfAsThePreviewForTheSameWords)
     const std::vector<std::string> print_words = {codec::utf8_to_gbk("春天"), codec::utf8_to_gbk("夏天"),
                                                   codec::utf8_to_gbk("秋天"), codec::utf8_to_gbk("冬天")};
     const QString window_pdf = dir.filePath(QStringLiteral("window.pdf"));
-    ASSERT_TRUE(export_pages_to_pdf(compose_sheet_pages({print_words, false, true, false}), window_pdf).ok);
+    ASSERT_TRUE(export_pages_to_pdf(compose_sheet_pages({print_words, {.tracing = false}, false}), window_pdf).ok);
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("a")) && QDir(dir.path()).mkdir(QStringLiteral("b")));
     const QList<QByteArray> from_tool = images_of(tool_pdf, dir.filePath(QStringLiteral("a")));

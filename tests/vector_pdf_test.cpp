@@ -149,16 +149,16 @@ TEST(VectorPdf, PinyinAsTextLiesWhereTheRasterPagePaintsIt)
     for (const bool per_character : {false, true}) {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("pinyin.pdf"));
-        SheetRequest empty{{}, true, true, false}, full{page_words, true, true, false};
-        empty.pinyin_per_character = full.pinyin_per_character = per_character;
+        SheetRequest empty{{}, {}, false}, full{page_words, {}, false};
+        empty.options.pinyin_per_character = full.options.pinyin_per_character = per_character;
         VectorPdf document(pdf);
         ASSERT_TRUE(document.add_sheet(sheet_vector_pages(empty)).ok);
         ASSERT_TRUE(document.add_sheet(sheet_vector_pages(full)).ok);
         ASSERT_TRUE(document.finish().ok);
         const std::vector<QImage> rendered = render_at_300_dpi(pdf, dir.path(), QStringLiteral("pdftocairo"));
         ASSERT_EQ(rendered.size(), 2u);
-        CopybookInput input{page_words, true, true};
-        input.pinyin_per_character = per_character;
+        CopybookInput input{page_words};
+        input.options.pinyin_per_character = per_character;
         const QImage raster = compose_copybook_page(input).picture;
         std::vector<std::string> wrong;
         for (const auto &[name, area] : cells_and_bands()) {
@@ -184,7 +184,7 @@ TEST(VectorPdf, PinyinTextReadsAsWrittenOnce)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
     VectorPdf document(pdf);
-    ASSERT_TRUE(document.add_sheet(sheet_vector_pages({gbk_words({"绿树", "旅行", "进去", "一丝不苟", "女儿"}), false, true, false})).ok);
+    ASSERT_TRUE(document.add_sheet(sheet_vector_pages({gbk_words({"绿树", "旅行", "进去", "一丝不苟", "女儿"}), {.tracing = false}, false})).ok);
     ASSERT_TRUE(document.finish().ok);
     const QString text = test::run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const QString &line : {QStringLiteral("lǜ shù"), QStringLiteral("lǚ xíng"), QStringLiteral("jìn qù"),
@@ -229,7 +229,7 @@ TEST(VectorPdf, HoldsBothFontsAndRealTextAndNoPictures)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
     VectorPdf document(pdf);
-    ASSERT_TRUE(document.add_sheet(sheet_vector_pages({gbk_words({"春天", "女儿"}), true, true, true})).ok);
+    ASSERT_TRUE(document.add_sheet(sheet_vector_pages({gbk_words({"春天", "女儿"}), {}, true})).ok);
     ASSERT_TRUE(document.finish().ok);
 
     const test::PdfFacts facts = test::read_pdf_facts(pdf);
@@ -251,7 +251,7 @@ TEST(VectorPdf, CharacterTheKaiFaceLacksIsTextInAnotherFace)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("fallback.pdf"));
     VectorPdf document(pdf);
-    ASSERT_TRUE(document.add_sheet(sheet_vector_pages({gbk_words({"刏天"}), true, false, false})).ok);
+    ASSERT_TRUE(document.add_sheet(sheet_vector_pages({gbk_words({"刏天"}), {.show_pinyin = false}, false})).ok);
     ASSERT_TRUE(document.finish().ok);
     const QStringList fonts = test::run_tool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     EXPECT_EQ(fonts.size(), 2) << "the Kai face and the one that has 刏: " << fonts.join(QLatin1Char('\n')).toStdString();
