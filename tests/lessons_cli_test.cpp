@@ -62,7 +62,8 @@ TEST_F(LessonsCommandLine, FindsTheWordsOfAScreenshot)
     const test::SheetsProcess empty = run({QStringLiteral("--find-words"), file(QStringLiteral("empty.png"), {})});
     EXPECT_EQ(empty.exit_code, 0);  // an empty file is an empty text: no words
     EXPECT_EQ(empty.output, QString());
-    const QByteArray broken("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR broken", 25);
+    static const char broken_bytes[] = "\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR broken";
+    const QByteArray broken(broken_bytes, sizeof broken_bytes - 1);
     const test::SheetsProcess bad = run({QStringLiteral("--find-words"), file(QStringLiteral("bad.png"), broken)});
     EXPECT_EQ(bad.exit_code, 1);
     EXPECT_FALSE(bad.errors.isEmpty());
