@@ -50,12 +50,11 @@ StudyError ReviewRefresher::refresh(qint64 child_id, const std::set<QString> &wo
 {
     ChildSettings settings;
     bool fitted = false;
-    if (StudyError error = read_child_settings(database_, child_id, settings))
+    if (StudyError error = settings_after_refit(child_id, settings, fitted))
         return error;
-    if (StudyError error = refit_if_due(child_id, settings, fitted))
-        return error;
+    // New start stabilities move every word of the child, not only the ones just answered.
     if (fitted)
-        return refresh_child(child_id);
+        return refresh_every_word(child_id, settings.schedule());
     const ScheduleSettings schedule = settings.schedule();
     for (const QString &word : words)
         if (StudyError error = refresh_word(child_id, word, schedule))
@@ -83,21 +82,30 @@ StudyError ReviewRefresher::refit_if_due(qint64 child_id, ChildSettings &setting
     return write_child_settings(database_, child_id, settings);
 }
 
+StudyError ReviewRefresher::settings_after_refit(qint64 child_id, ChildSettings &settings, bool &fitted)
+{
+    if (StudyError error = read_child_settings(database_, child_id, settings))
+        return error;
+    return refit_if_due(child_id, settings, fitted);
+}
+
 StudyError ReviewRefresher::refresh_child(qint64 child_id)
 {
     ChildSettings settings;
     bool fitted = false;
-    if (StudyError error = read_child_settings(database_, child_id, settings))
+    if (StudyError error = settings_after_refit(child_id, settings, fitted))
         return error;
-    if (StudyError error = refit_if_due(child_id, settings, fitted))
-        return error;
+    return refresh_every_word(child_id, settings.schedule());
+}
+
+StudyError ReviewRefresher::refresh_every_word(qint64 child_id, const ScheduleSettings &schedule)
+{
     std::map<QString, WordHistory> histories;
     if (StudyError error = read_histories(database_, child_id, histories))
         return error;
     if (StudyError error =
             database_.run(QStringLiteral("DELETE FROM reviews WHERE child_id = ?"), {child_id}))
         return error;
-    const ScheduleSettings schedule = settings.schedule();
     for (const auto &[word, history] : histories)
         if (StudyError error = store(child_id, word, word_schedule(history, schedule)))
             return error;

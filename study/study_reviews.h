@@ -32,6 +32,10 @@ private:
     // Fits the child's starting stabilities when the answers have grown by a tenth since the
     // last fit (or reached the minimum); true in `fitted` when it did.
     StudyError refit_if_due(qint64 child_id, ChildSettings &settings, bool &fitted);
+    // The child's settings as stored, fitted again first when it is time.
+    StudyError settings_after_refit(qint64 child_id, ChildSettings &settings, bool &fitted);
+    // Every word of the child recomputed from its answers with `schedule`.
+    StudyError refresh_every_word(qint64 child_id, const ScheduleSettings &schedule);
     StudyError run(QSqlQuery &query, const QString &sql, std::initializer_list<QVariant> values);
 
     StudyDatabase &database_;
