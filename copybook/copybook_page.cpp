@@ -54,17 +54,19 @@ std::vector<QString> characters_of(const std::string &word)
 
 // The pinyin is one line from its anchor, not placed syllable by syllable over the cells,
 // condensed when it is longer than the row is wide.
-void draw_pinyin(QPainter &painter, PinyinFace &face, QPoint anchor, size_t row, const std::string &word)
+void draw_pinyin(QPainter &painter, PinyinFace &face, PinyinText &page_text, QPoint anchor, size_t row,
+                 const std::string &word)
 {
     const QString line = codec::gbk_to_qstring(pinyin_line_of_word(word)).trimmed();
     const PinyinFit fit(face, pinyin_band(row), device_rows_of(painter));
-    paint_pinyin_run(painter, face, fit, line, {qreal(anchor.x()), qreal(pinyin_row_right(row) - anchor.x())});
+    paint_pinyin_run(painter, face, fit, line, {qreal(anchor.x()), qreal(pinyin_row_right(row) - anchor.x())},
+                     &page_text);
 }
 
 // Each syllable over its character's cell, and over each grey copy of it too: `cells` is how many
 // cells the row fills, the word's own first.
-void draw_pinyin_per_character(QPainter &painter, PinyinFace &face, size_t row, const std::string &word,
-                               int cells)
+void draw_pinyin_per_character(QPainter &painter, PinyinFace &face, PinyinText &page_text, size_t row,
+                               const std::string &word, int cells)
 {
     std::vector<QString> syllables;
     for (const std::string &syllable : pinyin_syllables_per_character(word))
@@ -85,7 +87,7 @@ void draw_pinyin_per_character(QPainter &painter, PinyinFace &face, size_t row, 
         placed.push_back({left, right, cell < count ? QColor(Qt::black) : tracing_grey});
     }
     paint_pinyin_over_cells(painter, face, PinyinFit(face, pinyin_band(row), device_rows_of(painter)),
-                            over_cells, placed);
+                            over_cells, placed, &page_text);
 }
 
 // Vector pages: a page's characters gathered by colour and set down as one glyph run each, with
@@ -176,11 +178,12 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
     std::optional<GlyphRunCells> runs;
     GlyphOutlines outlines(copybook_character_font());  // vector pages only; made as needed
     PinyinFace pinyin_face(pinyin_font_family());
-    RowInk ink{painter, {}, {}, [&painter, &pinyin_face, &input](size_t row, const std::string &word, int cells) {
+    PinyinText pinyin_text;  // a PDF's pinyin, set down with the characters at the page's end
+    RowInk ink{painter, {}, {}, [&](size_t row, const std::string &word, int cells) {
                    if (input.options.pinyin_per_character)
-                       draw_pinyin_per_character(painter, pinyin_face, row, word, cells);
+                       draw_pinyin_per_character(painter, pinyin_face, pinyin_text, row, word, cells);
                    else
-                       draw_pinyin(painter, pinyin_face, pinyin_anchors()[row], row, word);
+                       draw_pinyin(painter, pinyin_face, pinyin_text, pinyin_anchors()[row], row, word);
                }};
     if (stamps) {
         ink.character = [&painter, stamps](QPoint cell, const QString &text, QColor colour) {
@@ -205,6 +208,7 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
     }
     if (runs)
         runs->flush();
+    pinyin_text.set_down(painter, pinyin_face.raw_font());
     return true;
 }
 

@@ -12,7 +12,8 @@ constexpr qreal cell_margin = 7;
 }  // namespace
 
 void paint_pinyin_over_cells(QPainter &painter, PinyinFace &face, const PinyinFit &fit,
-                             const std::vector<QString> &syllables, const std::vector<PinyinCell> &cells)
+                             const std::vector<QString> &syllables, const std::vector<PinyinCell> &cells,
+                             PinyinText *page_text)
 {
     for (size_t k = 0; k < std::min(syllables.size(), cells.size()); ++k) {
         if (syllables[k].isEmpty())
@@ -20,7 +21,7 @@ void paint_pinyin_over_cells(QPainter &painter, PinyinFace &face, const PinyinFi
         const PinyinCell &cell = cells[k];
         const qreal room = std::max<qreal>(1, cell.right - cell.left - 2 * cell_margin);
         paint_pinyin_run(painter, face, fit, syllables[k],
-                         {(cell.left + cell.right) / 2, room, true, cell.colour});
+                         {(cell.left + cell.right) / 2, room, true, cell.colour}, page_text);
     }
 }
 

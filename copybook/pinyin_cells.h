@@ -23,6 +23,7 @@ struct PinyinCell {
 // syllable (the 儿 of an r ending, a character with no reading) leaves its cell bare, and cells
 // past the last syllable stay bare too.
 void paint_pinyin_over_cells(QPainter &painter, PinyinFace &face, const PinyinFit &fit,
-                             const std::vector<QString> &syllables, const std::vector<PinyinCell> &cells);
+                             const std::vector<QString> &syllables, const std::vector<PinyinCell> &cells,
+                             PinyinText *page_text = nullptr);
 
 }  // namespace hemo

@@ -58,6 +58,32 @@ QPainterPath winding_path()
     return path;
 }
 
+// The path with each point on a whole unit, points that fall together made one, and each
+// contour's closing point left to the fill, which closes it anyway. In a PDF a whole number is a
+// few bytes where a fraction takes ten, and deflate packs them far better; a unit of the 1000 px
+// em is 0.06 px at the page's 300 dpi.
+QPainterPath on_whole_units(const QPainterPath &path)
+{
+    QPainterPath whole = winding_path();
+    const auto round = [](QPointF p) { return QPointF(std::round(p.x()), std::round(p.y())); };
+    QPointF start, last;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p = round(e);
+        if (e.isMoveTo()) {
+            whole.moveTo(start = last = p);
+        } else if (e.isLineTo()) {
+            const bool closing = (i + 1 == path.elementCount() || path.elementAt(i + 1).isMoveTo()) && p == start;
+            if (p != last && !closing)
+                whole.lineTo(last = p);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            whole.cubicTo(p, round(path.elementAt(i + 1)), last = round(path.elementAt(i + 2)));
+            i += 2;
+        }
+    }
+    return whole;
+}
+
 // Device rows a line covers noticeably: first and last.
 struct InkedRows {
     qreal first, last;
@@ -108,7 +134,8 @@ PinyinFace::PinyinFace(const QString &family) : family_(family)
         // A path works out its bounds when first asked and keeps them; asked here, before the
         // paths are shared, no two threads ever write them.
         for (const auto &[character, parts] : parts_)
-            for (const QPainterPath *path : {&parts.body, &parts.marks[0], &parts.marks[1]}) {
+            for (const QPainterPath *path : {&parts.body, &parts.marks[0], &parts.marks[1], &parts.whole_unit_marks[0],
+                                             &parts.whole_unit_marks[1]}) {
                 path->boundingRect();
                 path->controlPointRect();
             }
@@ -157,6 +184,8 @@ PinyinFace::GlyphParts PinyinFace::split(quint32 glyph) const
             lower_top = parts.marks[0].isEmpty() ? box.top() : std::min(lower_top, box.top());
         parts.marks[lower ? 0 : 1].addPath(mark);
     }
+    for (size_t level = 0; level < parts.marks.size(); ++level)
+        parts.whole_unit_marks[level] = on_whole_units(parts.marks[level]);
     return parts;
 }
 
@@ -401,80 +430,107 @@ void paint_outlines(QPainter &painter, PinyinFace &face, const PinyinFit &fit, c
     painter.restore();
 }
 
-// Glyphs at their places, in the face at its 1000 px em.
-struct Glyphs {
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-
-    void draw(QPainter &painter, const QRawFont &font) const
-    {
-        if (indexes.isEmpty())
-            return;
-        QGlyphRun run;
-        run.setRawFont(font);
-        run.setGlyphIndexes(indexes);
-        run.setPositions(positions);
-        painter.drawGlyphRun(QPointF(0, 0), run);
-    }
-};
-
 // The letters as text: the unmarked letters as one glyph run, the marked ones as another clipped
-// to what lies below the clip line, and their marks, lifted, as one filled shape. Drawn in the
-// face's em units, condensed horizontally, from the run's left end on the baseline.
-void paint_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
-                const RunLayout &layout, const RunPlacement &run, QColor colour)
+// to what lies below the clip line, and their marks, lifted, as one filled shape. Gathered in the
+// face's em units, condensed horizontally, with the page's origin at (0, 0).
+// A character the face lacks goes down at once as ordinary text.
+void letter_as_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
+                    const RunLayout &layout, const RunPlacement &run, QColor colour, PinyinText &gathered)
 {
     const qreal scale = fit.em() / units_per_em;
     const qreal to_em = 1 / (scale * run.condensing.letters);
-    const QFont fallback = fallback_font(face, fit);
-    Glyphs plain, marked;
-    QPainterPath marks = winding_path();
+    PinyinText::Lettering &lettering = gathered.lettering_for(scale, run.condensing.letters, colour);
+    const qreal baseline = std::round(fit.baseline() / scale);
     qreal x = run.left;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
         const qreal squeeze = ch == QLatin1Char(' ') ? run.condensing.spaces : run.condensing.letters;
         if (!face.has(ch)) {
-            paint_missing(painter, fallback, QPointF(x, fit.baseline()), squeeze, ch, colour);
+            paint_missing(painter, fallback_font(face, fit), QPointF(x, fit.baseline()), squeeze, ch, colour);
         } else if (ch != QLatin1Char(' ')) {
             const PinyinFace::GlyphParts &parts = face.parts_of(ch);
-            const QPointF at((x - run.left) * to_em, 0);
-            Glyphs &glyphs = parts.has_marks() ? marked : plain;
+            // On whole units, as the marks are (see on_whole_units).
+            const QPointF at(std::round(x * to_em), baseline);
+            PinyinText::Glyphs &glyphs = parts.has_marks() ? lettering.marked : lettering.plain;
             glyphs.indexes << parts.glyph;
             glyphs.positions << at;
-            for (int level = 0; level < 2; ++level)
-                if (!parts.marks[size_t(level)].isEmpty())
-                    marks.addPath(parts.marks[size_t(level)].translated(at.x(), -fit.mark_lift(level) / scale));
+            for (size_t level = 0; level < 2; ++level)
+                if (!parts.whole_unit_marks[level].isEmpty())
+                    lettering.marks.addPath(parts.whole_unit_marks[level].translated(
+                        at.x(), at.y() - std::round(fit.mark_lift(int(level)) / scale)));
         }
         x += layout.advances[size_t(i)] * squeeze;
     }
-    painter.save();
-    painter.translate(run.left, fit.baseline());
-    painter.scale(scale * run.condensing.letters, scale);
-    painter.setPen(colour);
-    plain.draw(painter, face.raw_font());
-    if (!marks.isEmpty()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(marks, colour);
-        // Everything below the clip line, as far as the run's glyphs can reach.
-        const qreal reach = 2 * units_per_em;
-        painter.setClipRect(QRectF(-reach, -face.clip_line, (x - run.left) * to_em + 2 * reach, 2 * reach),
-                            Qt::IntersectClip);
-        marked.draw(painter, face.raw_font());
-    }
-    painter.restore();
+    // Everything below the clip line, down past the deepest descender and a little to either side;
+    // the next band's marks stand far lower than that.
+    const qreal left = run.left * to_em - units_per_em / 2, right = x * to_em + units_per_em / 2;
+    lettering.below_clip_line.addRect(QRectF(left, baseline - face.clip_line, right - left, face.clip_line + units_per_em));
 }
 
 }  // namespace
 
+PinyinText::Lettering &PinyinText::lettering_for(qreal scale, qreal squeeze, QColor colour)
+{
+    for (Lettering &lettering : letterings_)
+        if (lettering.scale == scale && lettering.squeeze == squeeze && lettering.colour == colour)
+            return lettering;
+    Lettering &lettering = letterings_.emplace_back();
+    lettering.scale = scale;
+    lettering.squeeze = squeeze;
+    lettering.colour = colour;
+    lettering.marks = winding_path();
+    lettering.below_clip_line = winding_path();
+    return lettering;
+}
+
+void PinyinText::Glyphs::draw(QPainter &painter, const QRawFont &font) const
+{
+    if (indexes.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+void PinyinText::set_down(QPainter &painter, const QRawFont &font)
+{
+    for (const Lettering &lettering : letterings_) {
+        painter.save();
+        painter.scale(lettering.scale * lettering.squeeze, lettering.scale);
+        painter.setPen(lettering.colour);
+        lettering.plain.draw(painter, font);
+        if (!lettering.marks.isEmpty()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(lettering.marks, lettering.colour);
+            painter.setClipPath(lettering.below_clip_line, Qt::IntersectClip);
+            lettering.marked.draw(painter, font);
+        }
+        painter.restore();
+    }
+    letterings_.clear();
+}
+
+namespace {
+
+}  // namespace
+
 void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
-                      const PinyinPlacement &placement)
+                      const PinyinPlacement &placement, PinyinText *page_text)
 {
     const RunLayout layout = layout_run(face, fit, text);
     const Condensing c = condensing_for(layout, placement.max_width);
     const qreal width = layout.letters * c.letters + layout.spaces * c.spaces;
     const RunPlacement run{placement.centred ? placement.x - width / 2 : placement.x, c};
     if (takes_text(painter) && all_as_text(face, text)) {
-        paint_text(painter, face, fit, text, layout, run, placement.colour);
+        if (page_text) {
+            letter_as_text(painter, face, fit, text, layout, run, placement.colour, *page_text);
+            return;
+        }
+        PinyinText alone;
+        letter_as_text(painter, face, fit, text, layout, run, placement.colour, alone);
+        alone.set_down(painter, face.raw_font());
         return;
     }
     paint_outlines(painter, face, fit, text, layout, run, placement.colour);

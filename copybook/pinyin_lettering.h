@@ -16,6 +16,8 @@
 // pinyin ("lǜ", not "lu" and two stray accents), with the same shapes as the painted page.
 
 #include <QColor>
+#include <QList>
+#include <QPointF>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QString>
@@ -24,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -37,6 +40,7 @@ public:
     struct GlyphParts {
         QPainterPath body;
         std::array<QPainterPath, 2> marks;  // the lower level (dots, plain tone marks), the upper
+        std::array<QPainterPath, 2> whole_unit_marks;  // the same on whole units, for a PDF's text
         qreal advance = 0;
         quint32 glyph = 0;
         bool has_marks() const { return !marks[0].isEmpty() || !marks[1].isEmpty(); }
@@ -107,12 +111,40 @@ struct PinyinPlacement {
     QColor colour = Qt::black;
 };
 
+// A page's pinyin lettered as text, gathered so the page sets it all down at once: one glyph
+// run, one clip and one shape of marks for each size and colour rather than for every run, which
+// kept the file's pinyin at a few bytes a letter.
+class PinyinText {
+public:
+    // Sets down everything gathered, in the face at its 1000 px em, and forgets it.
+    void set_down(QPainter &painter, const QRawFont &font);
+
+    struct Glyphs {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        void draw(QPainter &painter, const QRawFont &font) const;
+    };
+    // What shares one size, one horizontal squeeze and one colour, in the face's em units.
+    struct Lettering {
+        qreal scale = 1, squeeze = 1;
+        QColor colour;
+        Glyphs plain, marked;  // letters without marks; marked ones, drawn below the clip line only
+        QPainterPath marks;    // the marked letters' marks, lifted
+        QPainterPath below_clip_line;  // where each run's marked letters may draw
+    };
+    Lettering &lettering_for(qreal scale, qreal squeeze, QColor colour);
+
+private:
+    std::vector<Lettering> letterings_;
+};
+
 // Paints `text` into the band. Characters the face lacks go down as ordinary text. On a PDF the
-// letters are text in the face (see above), so the pinyin can be searched and copied; should the
-// face hold a letter whose body and marks cannot be told apart by one clip line, that run is
+// letters are text in the face (see above), so the pinyin can be searched and copied: gathered
+// into `page_text` when given, which the page then sets down, or else set down at once. Should
+// the face hold a letter whose body and marks cannot be told apart by one clip line, that run is
 // drawn as outlines with an invisible line of text over it instead.
 void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
-                      const PinyinPlacement &placement);
+                      const PinyinPlacement &placement, PinyinText *page_text = nullptr);
 
 // The width `text` takes at its natural spacing.
 qreal pinyin_run_width(PinyinFace &face, const PinyinFit &fit, const QString &text);

@@ -152,6 +152,9 @@ public:
             glyph(place, cell++, row.character, tracing_grey);
     }
 
+    // Sets down what waits for the page's end: a PDF's pinyin.
+    void finish() { pinyin_text_.set_down(painter_, pinyin_face_.raw_font()); }
+
 private:
     void glyph(size_t place, int cell, const QString &character, QColor colour)
     {
@@ -190,7 +193,7 @@ private:
             // In the band's four lines like every pinyin of the page, condensed to cell 1's width.
             const PinyinFit fit(pinyin_face_, pinyin_band(place), device_rows_of(painter_));
             paint_pinyin_run(painter_, pinyin_face_, fit, pinyin,
-                             {qreal(pinyin_anchors()[place].x()), qreal(copybook_cell_width - 8)});
+                             {qreal(pinyin_anchors()[place].x()), qreal(copybook_cell_width - 8)}, &pinyin_text_);
         }
         painter_.setFont(label_font_);
         painter_.setPen(Qt::black);
@@ -216,6 +219,7 @@ private:
     QFont name_font_;
     QFont number_font_;
     PinyinFace pinyin_face_;  // measured once a page, its glyphs split once
+    PinyinText pinyin_text_;  // a PDF's pinyin, set down when the page's rows are done
     StepOutlines step_outlines_;
 };
 
@@ -227,6 +231,7 @@ void paint_stroke_order_rows(QPainter &painter, const CopybookInput &input, int 
     const size_t first = size_t(page) * copybook_rows;
     for (size_t place = 0; place < size_t(copybook_rows) && first + place < rows.size(); ++place)
         row_painter.paint(place, rows[first + place]);
+    row_painter.finish();
 }
 
 } // namespace
