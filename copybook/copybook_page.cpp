@@ -3,6 +3,7 @@
 #include "copybook/copybook_anchors.h"
 #include "copybook/fonts.h"
 #include "copybook/glyph_outline.h"
+#include "copybook/glyph_runs.h"
 #include "copybook/glyph_stamps.h"
 #include "copybook/page_backgrounds.h"
 #include "copybook/pinyin_cells.h"
@@ -12,15 +13,11 @@
 #include "pinyin/words.h"
 #include "support/text/codec.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPainter>
-#include <QRawFont>
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <optional>
 
 namespace hemo {
@@ -90,57 +87,6 @@ void draw_pinyin_per_character(QPainter &painter, PinyinFace &face, PinyinText &
                             over_cells, placed, &page_text);
 }
 
-// Vector pages: a page's characters gathered by colour and set down as one glyph run each, with
-// no text layout per cell, so the PDF gets one text object per colour rather than one per cell.
-// A character the Kai face lacks goes down as text, where the font's fallback still draws it.
-class GlyphRunCells {
-public:
-    GlyphRunCells(QPainter &painter, const QFont &font)
-        : painter_(painter), font_(font), raw_(QRawFont::fromFont(font, QFontDatabase::SimplifiedChinese)),
-          ascent_(QFontMetricsF(font).ascent())
-    {
-    }
-
-    void draw(QPoint cell, const QString &text, QColor colour)
-    {
-        const QPointF baseline(cell.x(), cell.y() + ascent_);
-        const QList<quint32> glyphs = raw_.isValid() ? raw_.glyphIndexesForString(text) : QList<quint32>{};
-        if (glyphs.size() != 1 || glyphs[0] == 0) {
-            painter_.setFont(font_);
-            painter_.setPen(colour);
-            painter_.drawText(baseline, text);
-            return;
-        }
-        Run &run = runs_[colour.rgba()];
-        run.glyphs << glyphs[0];
-        run.positions << baseline;
-    }
-
-    void flush()
-    {
-        for (const auto &[rgba, run] : runs_) {
-            QGlyphRun glyph_run;
-            glyph_run.setRawFont(raw_);
-            glyph_run.setGlyphIndexes(run.glyphs);
-            glyph_run.setPositions(run.positions);
-            painter_.setPen(QColor::fromRgba(rgba));
-            painter_.drawGlyphRun(QPointF(0, 0), glyph_run);
-        }
-        runs_.clear();
-    }
-
-private:
-    struct Run {
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-    };
-    QPainter &painter_;
-    QFont font_;
-    QRawFont raw_;
-    qreal ascent_;
-    std::map<QRgb, Run> runs_;
-};
-
 }  // namespace
 
 QFont copybook_character_font()
@@ -175,7 +121,8 @@ int pinyin_row_right(size_t row)
 bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphStamps *stamps,
                           const std::atomic<bool> *stop)
 {
-    std::optional<GlyphRunCells> runs;
+    // Vector pages: the characters as a glyph run per colour.
+    std::optional<GlyphRuns> runs;
     GlyphOutlines outlines(copybook_character_font());  // vector pages only; made as needed
     PinyinFace pinyin_face(pinyin_font_family());
     PinyinText pinyin_text;  // a PDF's pinyin, set down with the characters at the page's end
@@ -194,7 +141,9 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
         };
     } else {
         runs.emplace(painter, copybook_character_font());
-        ink.character = [&runs](QPoint cell, const QString &text, QColor colour) { runs->draw(cell, text, colour); };
+        ink.character = [&runs](QPoint cell, const QString &text, QColor colour) {
+            runs->draw(QPointF(cell.x(), cell.y() + runs->ascent()), text, colour);
+        };
         ink.hollow = [&painter, &outlines](QPoint cell, const QString &text, QColor colour) {
             outlines.stroke(painter, cell, text, colour);
         };

@@ -49,14 +49,7 @@ QPainterPath thinned(const QPainterPath &flattened, qreal tolerance)
     for (const QPolygonF &polygon : flattened.toSubpathPolygons()) {
         if (polygon.size() < 3)
             continue;
-        std::vector<bool> keep(size_t(polygon.size()), false);
-        keep.front() = keep.back() = true;
-        keep_needed_points(polygon, 0, polygon.size() - 1, tolerance, keep);
-        QPolygonF kept;
-        for (qsizetype i = 0; i < polygon.size(); ++i)
-            if (keep[size_t(i)])
-                kept << polygon[i];
-        result.addPolygon(kept);
+        result.addPolygon(thinned_polygon(polygon, tolerance));
         result.closeSubpath();
     }
     return result;
@@ -76,6 +69,20 @@ QPainterPath glyph_outline(const QFont &font, const QString &text, QPointF basel
     // Strokes of a glyph often overlap as separate contours; the union keeps their crossings
     // from showing as lines inside the hollow character.
     return simplified_outline(path, page_outline_tolerance);
+}
+
+QPolygonF thinned_polygon(const QPolygonF &polygon, qreal tolerance)
+{
+    if (polygon.size() < 3)
+        return polygon;
+    std::vector<bool> keep(size_t(polygon.size()), false);
+    keep.front() = keep.back() = true;
+    keep_needed_points(polygon, 0, polygon.size() - 1, tolerance, keep);
+    QPolygonF kept;
+    for (qsizetype i = 0; i < polygon.size(); ++i)
+        if (keep[size_t(i)])
+            kept << polygon[i];
+    return kept;
 }
 
 QPainterPath simplified_outline(const QPainterPath &path, qreal tolerance)

@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QPoint>
 #include <QPointF>
+#include <QPolygonF>
 #include <QString>
 
 #include <map>
@@ -19,6 +20,10 @@ namespace hemo {
 // The outline of `text` in `font` with its baseline starting at `baseline`. Taken from the
 // face's own glyph outlines; a character the face lacks comes from the font's fallback instead.
 QPainterPath glyph_outline(const QFont &font, const QString &text, QPointF baseline);
+
+// The points of `polygon` its shape needs, each dropped point within `tolerance` of the line
+// left in its place; the first and the last always stay.
+QPolygonF thinned_polygon(const QPolygonF &polygon, qreal tolerance);
 
 // The area `path` fills as one outline with no overlaps, its curves as lines that stray at most
 // `tolerance` (the path's own units) from them: far fewer points for a vector page to carry.

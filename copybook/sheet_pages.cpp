@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <memory>
+
 namespace hemo {
 namespace {
 
@@ -38,9 +40,9 @@ QImage meaning_raster_page(const SheetRequest &request)
 // The 笔顺 sheet's pages, as many as its characters' rows fill.
 void add_stroke_order_pictures(std::vector<QImage> &pages, const SheetRequest &request)
 {
-    const CopybookInput input = copybook_input(request);
-    for (int page = 0; page < stroke_order_page_count(input); ++page)
-        pages.push_back(compose_stroke_order_picture(input, page));
+    const StrokeOrderSheet sheet(copybook_input(request));
+    for (int page = 0; page < sheet.page_count(); ++page)
+        pages.push_back(sheet.picture(page));
 }
 
 }  // namespace
@@ -100,9 +102,10 @@ std::vector<PagePainting> sheet_vector_pages(const SheetRequest &request)
     std::vector<PagePainting> pages;
     const CopybookInput input = copybook_input(request);
     if (request.options.kind == SheetKind::strokes) {
-        for (int page = 0; page < stroke_order_page_count(input); ++page)
-            pages.push_back(
-                [input, page](QPainter &painter) { paint_stroke_order_page(painter, input, page); });
+        // Shared by the pages, so each character is looked up and placed once for all of them.
+        const auto sheet = std::make_shared<const StrokeOrderSheet>(input);
+        for (int page = 0; page < sheet->page_count(); ++page)
+            pages.push_back([sheet, page](QPainter &painter) { sheet->paint_page(painter, page); });
     } else {
         pages.push_back([input](QPainter &painter) { paint_copybook_vector_page(painter, input); });
         if (sheet_kind_has_answer_key(request.options.kind)) {

@@ -2,9 +2,10 @@
 
 #include "copybook/copybook_anchors.h"
 #include "copybook/fonts.h"
-#include "copybook/glyph_outline.h"
+#include "copybook/glyph_runs.h"
 #include "copybook/page_backgrounds.h"
 #include "copybook/pinyin_lettering.h"
+#include "copybook/stroke_steps.h"
 #include "net/text_utils.h"
 #include "pinyin/words.h"
 #include "strokes/character_facts.h"
@@ -27,26 +28,9 @@ const QColor earlier_strokes_grey(200, 200, 200);
 constexpr qreal step_outline_tolerance = 0.5;
 constexpr int step_cells_first_row = copybook_cells_per_row - 1;
 
-// One row of the sheet: a character's head row (the whole character in cell 1, then steps) or a
-// continuation of its steps.
-struct SheetRow {
-    QString character;
-    std::shared_ptr<const CharacterStrokes> strokes; // null: the data lacks the character
-    int first_step = 1;                              // the step in the row's first step cell
-    bool head = true;
-    bool last = true; // the character's last row
-};
-
 char32_t code_of(const QString &character)
 {
     return character.isEmpty() ? 0 : character.toUcs4().value(0);
-}
-
-std::shared_ptr<const CharacterStrokes> strokes_of(const QString &character)
-{
-    const StrokeTable *table = shipped_stroke_table();
-    std::optional<CharacterStrokes> strokes = table ? table->strokes(code_of(character)) : std::nullopt;
-    return strokes ? std::make_shared<const CharacterStrokes>(std::move(*strokes)) : nullptr;
 }
 
 // The rows a character of `strokes` strokes takes, as sheet_rows lays them out: steps in the
@@ -55,27 +39,6 @@ int rows_of(int strokes)
 {
     const int later_steps = std::max(0, strokes - step_cells_first_row);
     return 1 + (later_steps + copybook_cells_per_row - 1) / copybook_cells_per_row;
-}
-
-std::vector<SheetRow> sheet_rows(const std::vector<std::string> &words)
-{
-    std::vector<SheetRow> rows;
-    for (const QString &character : stroke_sheet_characters(words)) {
-        SheetRow row{character, strokes_of(character)};
-        const int count = row.strokes ? row.strokes->count() : 0;
-        int shown = std::min(count, step_cells_first_row);
-        row.last = shown == count;
-        rows.push_back(row);
-        while (shown < count) {
-            SheetRow next = row;
-            next.head = false;
-            next.first_step = shown + 1;
-            shown = std::min(count, shown + copybook_cells_per_row);
-            next.last = shown == count;
-            rows.push_back(next);
-        }
-    }
-    return rows;
 }
 
 QFont sized(QFont font, qreal pixels)
@@ -90,55 +53,33 @@ QPoint cell_corner(size_t row, int cell)
     return {anchor.x() + cell * copybook_cell_width, anchor.y()};
 }
 
-// The step cells of one character as page outlines for a cell at the origin: for each step the
-// strokes before it as one path without overlaps, and the step's own stroke. A step redraws all
-// the strokes before it, so drawn stroke by stroke a character's cells would carry its strokes
-// over and over; as one simplified outline they carry about what a hollow glyph does.
-class StepOutlines {
-public:
-    void prepare(const CharacterStrokes &strokes, const QTransform &to_cell)
-    {
-        if (&strokes == of_)
-            return;
-        of_ = &strokes;
-        earlier_.assign(1, QPainterPath());
-        own_.clear();
-        for (const QPainterPath &stroke : strokes.outlines) {
-            QPainterPath placed = to_cell.map(stroke);
-            own_.push_back(simplified_outline(placed, step_outline_tolerance));
-            placed.addPath(earlier_.back());
-            earlier_.push_back(simplified_outline(placed, step_outline_tolerance));
-        }
-    }
+} // namespace
 
-    // Step `step` (from 1) in the cell whose corner is `corner`.
-    void paint(QPainter &painter, int step, QPointF corner, QColor done, QColor current) const
-    {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(corner);
-        painter.fillPath(earlier_[size_t(step) - 1], done);
-        painter.fillPath(own_[size_t(step) - 1], current);
-        painter.restore();
-    }
-
-private:
-    const CharacterStrokes *of_ = nullptr;
-    std::vector<QPainterPath> earlier_, own_;
+// One row of the sheet: a character's head row (the whole character in cell 1, then steps) or a
+// continuation of its steps.
+struct StrokeOrderSheet::Row {
+    QString character;
+    std::shared_ptr<const CharacterStrokes> strokes; // null: the data lacks the character
+    std::shared_ptr<const StepStrokes> steps;        // its strokes placed in a step cell
+    int first_step = 1;                              // the step in the row's first step cell
+    bool head = true;
+    bool last = true; // the character's last row
 };
 
-// Draws everything of one sheet row onto the page; `row` is its place (0 to 19).
+namespace {
+
+// Draws everything of one page's rows: the strokes of the step cells and every text but the
+// pinyin wait for the page's end, to go down together.
 class RowPainter {
 public:
     RowPainter(QPainter &painter, const CopybookInput &input)
-        : painter_(painter), input_(input), glyph_font_(copybook_character_font()),
-          ascent_(QFontMetricsF(glyph_font_).ascent()), label_font_(sized(glyph_font_, 40)),
-          name_font_(sized(glyph_font_, 26)), number_font_(sized(QFont(pinyin_font_family()), 24)),
-          pinyin_face_(pinyin_font_family())
+        : painter_(painter), input_(input), glyph_font_(copybook_character_font()), glyphs_(painter, glyph_font_),
+          labels_(painter, sized(glyph_font_, 40)), names_(painter, sized(glyph_font_, 26)),
+          numbers_(painter, sized(QFont(pinyin_font_family()), 24), QFontDatabase::Latin), pinyin_face_(pinyin_font_family())
     {
     }
 
-    void paint(size_t place, const SheetRow &row)
+    void paint(size_t place, const StrokeOrderSheet::Row &row)
     {
         int cell = 0;
         if (row.head) {
@@ -147,43 +88,43 @@ public:
         }
         const int steps = row.strokes ? row.strokes->count() : 0;
         for (int step = row.first_step; step <= steps && cell < copybook_cells_per_row; ++step)
-            step_cell(place, cell++, *row.strokes, step);
+            step_cell(place, cell++, row, step);
         while (row.last && input_.options.tracing && cell < copybook_cells_per_row)
             glyph(place, cell++, row.character, tracing_grey);
     }
 
-    // Sets down what waits for the page's end: a PDF's pinyin.
-    void finish() { pinyin_text_.set_down(painter_, pinyin_face_.raw_font()); }
+    // Sets down what waits for the page's end.
+    void finish()
+    {
+        steps_.paint(painter_, earlier_strokes_grey, Qt::black);
+        for (GlyphRuns *runs : {&glyphs_, &labels_, &names_, &numbers_})
+            runs->flush();
+        pinyin_text_.set_down(painter_, pinyin_face_.raw_font());
+    }
 
 private:
     void glyph(size_t place, int cell, const QString &character, QColor colour)
     {
         const QPoint corner = cell_corner(place, cell);
-        painter_.setFont(glyph_font_);
-        painter_.setPen(colour);
-        painter_.drawText(QPointF(corner.x(), corner.y() + ascent_), character);
+        glyphs_.draw(QPointF(corner.x(), corner.y() + glyphs_.ascent()), character, colour);
     }
 
-    void step_cell(size_t place, int cell, const CharacterStrokes &strokes, int step)
+    void step_cell(size_t place, int cell, const StrokeOrderSheet::Row &row, int step)
     {
         const QPoint corner = cell_corner(place, cell);
-        step_outlines_.prepare(strokes, stroke_box_transform(em_box_of_text_cell({0, 0}, ascent_, glyph_font_.pixelSize())));
-        step_outlines_.paint(painter_, step, corner, earlier_strokes_grey, Qt::black);
-        painter_.setFont(number_font_);
-        painter_.setPen(Qt::black);
+        steps_.add(*row.steps, step, corner);
         // The step's number in the cell's top-left corner, clear of most characters' ink.
-        painter_.drawText(QPointF(corner.x() - 8, corner.y() + 14), QString::number(step));
-        const QString name = strokes.names.value(step - 1);
+        numbers_.draw(QPointF(corner.x() - 8, corner.y() + 14), QString::number(step), Qt::black);
+        const QString name = row.strokes->names.value(step - 1);
         if (name.isEmpty())
             return;
         const std::array<int, 4> lines = pinyin_band_lines(place);
-        painter_.setFont(name_font_);
-        const qreal width = QFontMetricsF(name_font_).horizontalAdvance(name);
-        painter_.drawText(QPointF(corner.x() + (glyph_font_.pixelSize() - width) / 2, lines[3] - 3), name);
+        const qreal width = names_.advance(name);
+        names_.draw(QPointF(corner.x() + (glyph_font_.pixelSize() - width) / 2, lines[3] - 3), name, Qt::black);
     }
 
     // Pinyin over cell 1, fitted to its width; "部首 X · N 画" over the cells after it.
-    void head_band(size_t place, const SheetRow &row)
+    void head_band(size_t place, const StrokeOrderSheet::Row &row)
     {
         const std::array<int, 4> lines = pinyin_band_lines(place);
         const QPoint corner = cell_corner(place, 0);
@@ -195,12 +136,10 @@ private:
             paint_pinyin_run(painter_, pinyin_face_, fit, pinyin,
                              {qreal(pinyin_anchors()[place].x()), qreal(copybook_cell_width - 8)}, &pinyin_text_);
         }
-        painter_.setFont(label_font_);
-        painter_.setPen(Qt::black);
-        painter_.drawText(QPointF(corner.x() + copybook_cell_width + 10, lines[2]), label(row));
+        labels_.draw(QPointF(corner.x() + copybook_cell_width + 10, lines[2]), label(row), Qt::black);
     }
 
-    static QString label(const SheetRow &row)
+    static QString label(const StrokeOrderSheet::Row &row)
     {
         if (!row.strokes)
             return QStringLiteral("无笔顺数据");
@@ -214,25 +153,14 @@ private:
     QPainter &painter_;
     const CopybookInput &input_;
     QFont glyph_font_;
-    qreal ascent_;
-    QFont label_font_;
-    QFont name_font_;
-    QFont number_font_;
+    GlyphRuns glyphs_;   // the whole characters and their tracing copies
+    GlyphRuns labels_;   // "部首 X · N 画"
+    GlyphRuns names_;    // the stroke names
+    GlyphRuns numbers_;  // the step numbers
+    StepInk steps_;
     PinyinFace pinyin_face_;  // measured once a page, its glyphs split once
     PinyinText pinyin_text_;  // a PDF's pinyin, set down when the page's rows are done
-    StepOutlines step_outlines_;
 };
-
-// The rows of page `page` (from 0), the background already down.
-void paint_stroke_order_rows(QPainter &painter, const CopybookInput &input, int page)
-{
-    const std::vector<SheetRow> rows = sheet_rows(input.words);
-    RowPainter row_painter(painter, input);
-    const size_t first = size_t(page) * copybook_rows;
-    for (size_t place = 0; place < size_t(copybook_rows) && first + place < rows.size(); ++place)
-        row_painter.paint(place, rows[first + place]);
-    row_painter.finish();
-}
 
 } // namespace
 
@@ -279,21 +207,94 @@ int stroke_order_page_count(const CopybookInput &input)
     return std::max(1, int((rows + copybook_rows - 1) / copybook_rows));
 }
 
-void paint_stroke_order_page(QPainter &painter, const CopybookInput &input, int page)
+std::shared_ptr<const StepStrokes> StrokeOrderSheet::steps_of(const CharacterStrokes &strokes)
+{
+    const QFont font = copybook_character_font();
+    const QRectF em = em_box_of_text_cell({0, 0}, QFontMetricsF(font).ascent(), font.pixelSize());
+    return std::make_shared<const StepStrokes>(step_strokes(strokes, stroke_box_transform(em), step_outline_tolerance));
+}
+
+std::vector<StrokeOrderSheet::Row> StrokeOrderSheet::make_rows(const std::vector<std::string> &words)
+{
+    const StrokeTable *table = shipped_stroke_table();
+    std::vector<Row> rows;
+    for (const QString &character : stroke_sheet_characters(words)) {
+        std::optional<CharacterStrokes> found = table ? table->strokes(code_of(character)) : std::nullopt;
+        Row row;
+        row.character = character;
+        if (found) {
+            row.strokes = std::make_shared<const CharacterStrokes>(std::move(*found));
+            row.steps = steps_of(*row.strokes);
+        }
+        const int count = row.strokes ? row.strokes->count() : 0;
+        int shown = std::min(count, step_cells_first_row);
+        row.last = shown == count;
+        rows.push_back(row);
+        while (shown < count) {
+            Row next = row;
+            next.head = false;
+            next.first_step = shown + 1;
+            shown = std::min(count, shown + copybook_cells_per_row);
+            next.last = shown == count;
+            rows.push_back(next);
+        }
+    }
+    return rows;
+}
+
+StrokeOrderSheet::StrokeOrderSheet(CopybookInput input) : input_(std::move(input)) {}
+
+StrokeOrderSheet::~StrokeOrderSheet() = default;
+
+int StrokeOrderSheet::page_count() const
+{
+    return stroke_order_page_count(input_);
+}
+
+const std::vector<StrokeOrderSheet::Row> &StrokeOrderSheet::rows() const
+{
+    std::call_once(made_, [this] {
+        register_font_substitutions();
+        rows_ = make_rows(input_.words);
+    });
+    return rows_;
+}
+
+void StrokeOrderSheet::paint_rows(QPainter &painter, int page) const
+{
+    const std::vector<Row> &all = rows();
+    RowPainter row_painter(painter, input_);
+    const size_t first = size_t(page) * copybook_rows;
+    for (size_t place = 0; place < size_t(copybook_rows) && first + place < all.size(); ++place)
+        row_painter.paint(place, all[first + place]);
+    row_painter.finish();
+}
+
+void StrokeOrderSheet::paint_page(QPainter &painter, int page) const
 {
     register_font_substitutions();
     paint_copybook_background(painter, BackgroundStyle::strokes);
-    paint_stroke_order_rows(painter, input, page);
+    paint_rows(painter, page);
 }
 
-QImage compose_stroke_order_picture(const CopybookInput &input, int page)
+QImage StrokeOrderSheet::picture(int page) const
 {
     register_font_substitutions();
     // A copy of the shared background; the first stroke painted on it gives it its own pixels.
     QImage picture = copybook_background();
     QPainter painter(&picture);
-    paint_stroke_order_rows(painter, input, page);
+    paint_rows(painter, page);
     return picture;
+}
+
+void paint_stroke_order_page(QPainter &painter, const CopybookInput &input, int page)
+{
+    StrokeOrderSheet(input).paint_page(painter, page);
+}
+
+QImage compose_stroke_order_picture(const CopybookInput &input, int page)
+{
+    return StrokeOrderSheet(input).picture(page);
 }
 
 } // namespace hemo

@@ -12,10 +12,13 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class QPainter;
+
 
 namespace hemo {
 
@@ -30,6 +33,38 @@ QString without_stroke_data_message(const std::vector<QString> &characters);
 
 // How many pages the words' characters fill (20 rows a page), at least one.
 int stroke_order_page_count(const CopybookInput &input);
+
+struct CharacterStrokes;
+struct StepStrokes;
+
+// One 笔顺 sheet: its characters looked up, and their strokes placed, once for all its pages
+// when the first is painted. Its pages may be painted from several threads at once.
+class StrokeOrderSheet {
+public:
+    struct Row;
+
+    explicit StrokeOrderSheet(CopybookInput input);
+    ~StrokeOrderSheet();
+    StrokeOrderSheet(const StrokeOrderSheet &) = delete;
+    StrokeOrderSheet &operator=(const StrokeOrderSheet &) = delete;
+
+    int page_count() const;
+    // Page `page` (from 0) onto a painter in the page's 3508 x 2480 coordinates, background
+    // included.
+    void paint_page(QPainter &painter, int page) const;
+    // The same page as a 300-dpi picture.
+    QImage picture(int page) const;
+
+private:
+    static std::shared_ptr<const StepStrokes> steps_of(const CharacterStrokes &strokes);
+    static std::vector<Row> make_rows(const std::vector<std::string> &words);
+    const std::vector<Row> &rows() const;
+    void paint_rows(QPainter &painter, int page) const;
+
+    CopybookInput input_;
+    mutable std::once_flag made_;
+    mutable std::vector<Row> rows_;
+};
 
 // Page `page` (from 0) of the sheet onto a painter in the page's 3508 x 2480 coordinates,
 // background included.

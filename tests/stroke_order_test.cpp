@@ -8,10 +8,12 @@
 #include "copybook/sheet_pages.h"
 #include "copybook/stroke_order_page.h"
 #include "strokes/character_facts.h"
+#include "strokes/stroke_drawing.h"
 #include "strokes/stroke_table.h"
 #include "support/text/codec.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -303,6 +305,69 @@ TEST(StrokeSheet, StepsBuildUpTheGlyphOfTheFirstCell)
     std::erase_if(last, [](const auto &p) { return p.second < 20 && p.first < 20; });
     const size_t common = common_count(glyph, last);
     EXPECT_GE(common * 100, std::max(glyph.size(), last.size()) * 80);
+}
+
+// The pixels well inside at least one of the first `count` strokes of `character`, drawn each
+// on its own, as offsets from the corner of a step cell.
+std::set<std::pair<int, int>> inside_strokes(char32_t character, int count)
+{
+    const QFont font = copybook_character_font();
+    const QTransform to_cell = stroke_box_transform(em_box_of_text_cell({0, 0}, QFontMetricsF(font).ascent(), font.pixelSize()));
+    QImage mask(copybook_cell_width, 140, QImage::Format_Grayscale8);
+    mask.fill(Qt::white);
+    {
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0, 10);  // the cell's ink starts a little above its corner
+        painter.setTransform(to_cell, true);
+        const auto strokes = table().strokes(character);
+        for (int i = 0; i < count; ++i)
+            painter.fillPath(strokes->outlines[size_t(i)], Qt::black);
+    }
+    // A pixel and its four neighbours: the step cells' outlines may stray half a pixel.
+    const auto solid = [&](int x, int y) {
+        for (const auto &[dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            if (qGray(mask.pixel(x + dx, y + dy)) != 0)
+                return false;
+        return true;
+    };
+    std::set<std::pair<int, int>> inside;
+    for (int y = 1; y < mask.height() - 1; ++y)
+        for (int x = 1; x < mask.width() - 12; ++x)
+            if (solid(x, y))
+                inside.insert({x, y - 10});
+    return inside;
+}
+
+// Where strokes cross, the grey of the earlier ones and the black of the new one cover the
+// crossing whole: no pale seam or hole where two outlines overlap.
+TEST(StrokeSheet, StrokesShowWholeWhereTheyCross)
+{
+    for (const char16_t *text : {u"天", u"地", u"我", u"永", u"事"}) {
+        const QString character = QString::fromUtf16(text);
+        const char32_t code = character.toUcs4()[0];
+        const int count = table().strokes(code)->count();
+        const CopybookInput input = stroke_input(text);
+        QImage vector(copybook_background().size(), QImage::Format_RGB32);
+        vector.fill(Qt::white);
+        {
+            QPainter painter(&vector);
+            paint_stroke_order_page(painter, input, 0);
+        }
+        for (const QImage &page : {compose_stroke_order_picture(input, 0), vector}) {
+            const int step = std::min(count, 11);  // the first row's last step cell
+            const auto ink = cell_ink(page, 0, step, 30);
+            // Over the grid's dark lines black ink hardly differs from the line.
+            const QPoint corner = character_anchors()[0] + QPoint(step * copybook_cell_width, 0);
+            const auto on_paper = [&](const std::pair<int, int> &point) {
+                return qGray(copybook_background().pixel(corner + QPoint(point.first, point.second))) > 128;
+            };
+            size_t bare = 0;
+            for (const auto &point : inside_strokes(code, step))
+                bare += ink.count(point) == 0 && on_paper(point);
+            EXPECT_EQ(bare, 0u) << character.toStdString() << " step " << step;
+        }
+    }
 }
 
 // 鼠 has 13 strokes: steps 1 to 11 after the glyph, 12 and 13 in the next row, then tracing copies.
