@@ -4,8 +4,9 @@
 
 #include <QtEndian>
 
+#include <zlib.h>
+
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace hemo {
@@ -18,25 +19,6 @@ constexpr uchar no_name = 255;
 constexpr quint16 table_version = 3;
 constexpr qint64 header_size = 8;    // "HMSO", version, name count
 constexpr qint64 checksum_size = 4;  // CRC-32 of every byte before it
-
-// CRC-32 as zlib (and Python's zlib.crc32, which the generator uses) computes it.
-quint32 crc32(const uchar *data, size_t size)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
 
 // Reads the table's variable-length numbers, never past its end.
 class Reader {
@@ -156,7 +138,9 @@ QString StrokeTable::check()
     if (const quint16 version = qFromLittleEndian<quint16>(bytes_ + 4); version != table_version)
         return QStringLiteral("版本 %1，本程序读版本 %2").arg(version).arg(table_version);
     const qint64 end = size_ - checksum_size;
-    if (crc32(bytes_, size_t(end)) != qFromLittleEndian<quint32>(bytes_ + end))
+    // zlib's CRC-32, as the generator's Python computes it; a table-driven loop of our own took
+    // several times as long over the 8 MB checked at every start.
+    if (::crc32_z(0, bytes_, size_t(end)) != qFromLittleEndian<quint32>(bytes_ + end))
         return QStringLiteral("校验和不符");
     const uint name_count = qFromLittleEndian<quint16>(bytes_ + 6);
     const uchar *at = bytes_ + header_size;

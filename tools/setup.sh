@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6
   qt6-image-formats-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # libraries
-  libcurl4-openssl-dev libssl-dev libpcre2-dev nlohmann-json3-dev libgif-dev
+  libcurl4-openssl-dev libssl-dev libpcre2-dev nlohmann-json3-dev libgif-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   # fonts: Kai regular script and the metric twin of Arial
