@@ -2,10 +2,14 @@
 
 #include "support/text/codec.h"
 
+#include <QLibrary>
+
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 
 namespace hemo {
 namespace {
@@ -15,8 +19,39 @@ namespace {
 // variant of the same Mandarin voice speaks it as Mandarin. The plain voice is the fallback.
 constexpr const char *voice_names[] = {"cmn-latn-pinyin", "cmn"};
 
+// eSpeak NG's calls, from its library loaded on first use: linked in, it and the sound
+// libraries it brings would be loaded and bound at the start of every run of either program,
+// most of which never speak.
+struct Espeak {
+    decltype(&espeak_Initialize) initialize = nullptr;
+    decltype(&espeak_SetSynthCallback) set_synth_callback = nullptr;
+    decltype(&espeak_SetVoiceByName) set_voice_by_name = nullptr;
+    decltype(&espeak_SetParameter) set_parameter = nullptr;
+    decltype(&espeak_Synth) synth = nullptr;
+};
+
+// Nothing when the library or one of its calls is missing: then there is no local voice.
+std::optional<Espeak> load_espeak(QLibrary &library)
+{
+    library.setFileNameAndVersion(QStringLiteral("espeak-ng"), 1);
+    if (!library.load())
+        return std::nullopt;
+    Espeak calls;
+    const auto resolve = [&library](auto &call, const char *name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(library.resolve(name));
+        return call != nullptr;
+    };
+    if (!resolve(calls.initialize, "espeak_Initialize") || !resolve(calls.set_synth_callback, "espeak_SetSynthCallback") ||
+        !resolve(calls.set_voice_by_name, "espeak_SetVoiceByName") ||
+        !resolve(calls.set_parameter, "espeak_SetParameter") || !resolve(calls.synth, "espeak_Synth"))
+        return std::nullopt;
+    return calls;
+}
+
 struct Engine {
     std::mutex mutex;  // held for every call into eSpeak
+    QLibrary library;  // loaded for good: eSpeak keeps its state in it
+    Espeak espeak;
     int sample_rate = 0;
     bool voice_set = false;
 };
@@ -38,13 +73,18 @@ int collect_samples(short *wave, int count, espeak_EVENT *events)
 // Starts eSpeak once for the process; the caller holds the mutex.
 void initialise(Engine &engine)
 {
+    const std::optional<Espeak> loaded = load_espeak(engine.library);
+    if (!loaded)
+        return;
+    engine.espeak = *loaded;
     // Without DONT_EXIT eSpeak ends the whole process when its data is missing.
-    engine.sample_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    engine.sample_rate =
+        engine.espeak.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (engine.sample_rate <= 0)
         return;
-    espeak_SetSynthCallback(collect_samples);
+    engine.espeak.set_synth_callback(collect_samples);
     for (const char *name : voice_names) {
-        if (espeak_SetVoiceByName(name) == EE_OK) {
+        if (engine.espeak.set_voice_by_name(name) == EE_OK) {
             engine.voice_set = true;
             break;
         }
@@ -91,9 +131,9 @@ LocalSpeech speak_locally(std::string_view text, std::optional<int> speed_choice
     }
     const std::string utf8 = codec::gbk_to_utf8(text);
     Collector collector{&speech.audio.samples, cancel};
-    espeak_SetParameter(espeakRATE, local_voice_rate(speed_choice), 0);
-    const espeak_ERROR result = espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
-                                             espeakCHARS_UTF8, nullptr, &collector);
+    e.espeak.set_parameter(espeakRATE, local_voice_rate(speed_choice), 0);
+    const espeak_ERROR result = e.espeak.synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
+                                               espeakCHARS_UTF8, nullptr, &collector);
     speech.audio.sample_rate = e.sample_rate;
     if (cancel && cancel->load())
         speech.error = QStringLiteral("已停止");
