@@ -219,6 +219,20 @@ WordPinyin::WordPinyin(PhraseTable phrases, PhraseTable corrections)
 {
 }
 
+WordPinyin::WordPinyin(std::function<PhraseTable()> make_phrases, PhraseTable corrections)
+    : make_phrases_(std::move(make_phrases)), corrections_(std::move(corrections))
+{
+}
+
+const PhraseTable &WordPinyin::phrases() const
+{
+    std::call_once(phrases_made_, [this] {
+        if (make_phrases_)
+            phrases_ = make_phrases_();
+    });
+    return phrases_;
+}
+
 std::string WordPinyin::line_of(std::string_view word) const
 {
     if (const std::string_view own = corrections_.reading_of(word); !own.empty())
@@ -250,8 +264,8 @@ std::vector<Unit> WordPinyin::read_units(std::string_view word) const
         }
         return units;
     }
-    units = units_of(word, phrases_, corrections_);
-    apply_context_rules(units, phrases_);
+    units = units_of(word, phrases(), corrections_);
+    apply_context_rules(units, phrases());
     std::vector<std::string> changed;
     for (size_t k = 0; k < units.size(); ++k)
         changed.emplace_back(units[k].reading.empty() ? std::string_view() : changed_tone(units, k));
@@ -287,7 +301,7 @@ const WordPinyin &word_pinyin()
 {
     static const WordPinyin instance = [] {
         QTextStream errors(stderr);
-        return WordPinyin(PhraseTable(built_in_phrase_table()),
+        return WordPinyin([] { return PhraseTable(built_in_phrase_table()); },
                           read_pinyin_corrections(pinyin_corrections_path(), errors));
     }();
     return instance;

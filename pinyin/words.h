@@ -18,6 +18,8 @@
 #include "pinyin/phrases.h"
 #include "pinyin/reading_rules.h"
 
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,10 @@ namespace hemo {
 class WordPinyin {
 public:
     WordPinyin(PhraseTable phrases, PhraseTable corrections);
+    // The phrase table made by `make_phrases` when a word of two or more characters first
+    // needs it: a single character is read without it, and a run of single characters (a
+    // sheet of them) need not read the whole table at all.
+    WordPinyin(std::function<PhraseTable()> make_phrases, PhraseTable corrections);
 
     // The GBK pinyin line of a GBK word, shaped like pinyin_of_word's: every reading followed
     // by one space, other bytes copied as they are.
@@ -39,8 +45,11 @@ public:
 
 private:
     std::vector<ReadUnit> read_units(std::string_view word) const;
+    const PhraseTable &phrases() const;
 
-    PhraseTable phrases_;
+    std::function<PhraseTable()> make_phrases_;  // empty: phrases_ is made already
+    mutable std::once_flag phrases_made_;
+    mutable PhraseTable phrases_;
     PhraseTable corrections_;
 };
 
