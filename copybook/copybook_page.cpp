@@ -123,7 +123,7 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
 {
     // Vector pages: the characters as a glyph run per colour.
     std::optional<GlyphRuns> runs;
-    GlyphOutlines outlines(copybook_character_font());  // vector pages only; made as needed
+    std::optional<GlyphOutlines> outlines;  // vector pages' hollow characters, made when first needed
     PinyinFace pinyin_face(pinyin_font_family());
     PinyinText pinyin_text;  // a PDF's pinyin, set down with the characters at the page's end
     RowInk ink{painter, {}, {}, [&](size_t row, const std::string &word, int cells) {
@@ -145,7 +145,9 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
             runs->draw(QPointF(cell.x(), cell.y() + runs->ascent()), text, colour);
         };
         ink.hollow = [&painter, &outlines](QPoint cell, const QString &text, QColor colour) {
-            outlines.stroke(painter, cell, text, colour);
+            if (!outlines)
+                outlines.emplace(copybook_character_font());
+            outlines->stroke(painter, cell, text, colour);
         };
     }
     const size_t count = std::min(input.words.size(), copybook_word_limit);
