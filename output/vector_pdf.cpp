@@ -22,7 +22,7 @@ VectorPdf::VectorPdf(const QString &path) : file_(path)
 {
     if (!file_.open_for_writing())
         return;
-    writer_ = std::make_unique<QPdfWriter>(&file_);
+    writer_ = std::make_unique<QPdfWriter>(&gathered_);
     writer_->setCreator(QStringLiteral("禾墨语文学习助手"));
     writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
     writer_->setResolution(writer_resolution);
@@ -58,6 +58,7 @@ PdfWriteResult VectorPdf::add_sheet(const std::vector<PagePainting> &pages)
         painter_.setTransform(page_transform_);
         paint(painter_);
     }
+    gathered_.hand_on();
     return result();
 }
 
@@ -67,6 +68,7 @@ PdfWriteResult VectorPdf::finish()
         file_.fail(QStringLiteral("导出PDF失败：没有页面。"));
     if (painter_.isActive())
         painter_.end();
+    gathered_.hand_on();
     file_.commit();
     return result();
 }

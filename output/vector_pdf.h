@@ -3,6 +3,7 @@
 // (subsets), A4 landscape with the page's 3508 x 2480 pixel coordinates mapped onto the sheet.
 // Pages stream to the file as they are painted.
 
+#include "output/gathered_writes.h"
 #include "output/page_painting.h"
 #include "output/pdf_writer.h"
 #include "output/whole_file.h"
@@ -38,6 +39,7 @@ private:
     PdfWriteResult result() const;
 
     WholeFile file_;
+    GatheredWrites gathered_{file_};  // what the engine writes, handed on a sheet at a time
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
     QTransform page_transform_;
