@@ -48,31 +48,33 @@ bool is_pdf(const QPainter &painter)
     return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
 }
 
-// A vector page writes every point as text, a whole number in a few characters and any other
-// in a dozen; at its 300 or more units an inch a whole unit is finer than a printer's dot.
-// Other devices take the points as they are.
+// The contour in the device's units, each point on the nearest whole unit.
+QPolygonF in_whole_units(const QPolygonF &contour, const QTransform &to_device)
+{
+    QPolygonF whole;
+    for (const QPointF &point : contour) {
+        const QPointF mapped = to_device.map(point);
+        const QPointF rounded(std::round(mapped.x()), std::round(mapped.y()));
+        if (whole.isEmpty() || whole.last() != rounded)
+            whole << rounded;
+    }
+    return whole;
+}
+
+// A vector page writes every point as text: a whole number in a few characters, any other in a
+// dozen. Rounding moves a point by half a unit at most, 0.04 mm at the PDF's 300 units an inch.
+// Only where the world transform is all that lies between the page and the device: reset, it
+// then leaves the points in the device's own units. Other devices take the points as they are.
 void fill(QPainter &painter, const std::vector<QPolygonF> &contours, QColor colour)
 {
     if (contours.empty())
         return;
-    const bool whole_units = is_pdf(painter);
-    const QTransform to_device = whole_units ? painter.deviceTransform() : QTransform();
+    const bool whole_units = is_pdf(painter) && painter.deviceTransform() == painter.worldTransform();
+    const QTransform to_device = painter.deviceTransform();
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    for (const QPolygonF &contour : contours) {
-        if (!whole_units) {
-            path.addPolygon(contour);
-            continue;
-        }
-        QPolygonF on_device;
-        for (const QPointF &point : contour) {
-            const QPointF mapped = to_device.map(point);
-            const QPointF whole(std::round(mapped.x()), std::round(mapped.y()));
-            if (on_device.isEmpty() || on_device.last() != whole)
-                on_device << whole;
-        }
-        path.addPolygon(on_device);
-    }
+    for (const QPolygonF &contour : contours)
+        path.addPolygon(whole_units ? in_whole_units(contour, to_device) : contour);
     painter.save();
     if (whole_units)
         painter.resetTransform();
