@@ -153,7 +153,7 @@ public:
     }
 
     // Sets down what waits for the page's end: a PDF's pinyin.
-    void finish() { pinyin_text_.set_down(painter_, pinyin_face_.raw_font()); }
+    void finish() { pinyin_text_.set_down(painter_, pinyin_face_); }
 
 private:
     void glyph(size_t place, int cell, const QString &character, QColor colour)
