@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cstring>
 
@@ -254,14 +255,23 @@ std::optional<CharacterStrokes> StrokeTable::strokes(char32_t character) const
 
 namespace {
 
+std::atomic<bool> shipped_opened{false};
+
 const StrokeTableOpening &shipped_opening()
 {
-    static const StrokeTableOpening opening =
-        StrokeTable::open_checked(data_folder() + QStringLiteral("/stroke_order.bin"));
+    static const StrokeTableOpening opening = [] {
+        shipped_opened = true;
+        return StrokeTable::open_checked(data_folder() + QStringLiteral("/stroke_order.bin"));
+    }();
     return opening;
 }
 
 }  // namespace
+
+bool shipped_stroke_table_opened()
+{
+    return shipped_opened;
+}
 
 const StrokeTable *shipped_stroke_table()
 {
