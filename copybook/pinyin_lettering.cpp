@@ -444,9 +444,10 @@ void paint_outlines(QPainter &painter, PinyinFace &face, const PinyinFit &fit, c
 }
 
 // The letters as text: the unmarked letters as one glyph run, the marked ones as another clipped
-// to what lies below the clip line, and their marks, lifted, as one filled shape. Gathered in the
-// face's em units, condensed horizontally, with the page's origin at (0, 0).
-// A character the face lacks goes down at once as ordinary text.
+// to what lies below the clip line, and their marks, lifted, as glyphs of the face without
+// characters (or as shapes, for a mark that is no glyph of the face). Gathered in the face's em
+// units, condensed horizontally, with the page's origin at (0, 0). A character the face lacks
+// goes down at once as ordinary text.
 void letter_as_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
                     const RunLayout &layout, const RunPlacement &run, QColor colour, PinyinText &gathered)
 {
@@ -557,10 +558,6 @@ void PinyinText::set_down(QPainter &painter, PinyinFace &face)
     }
     letterings_.clear();
 }
-
-namespace {
-
-}  // namespace
 
 void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
                       const PinyinPlacement &placement, PinyinText *page_text)

@@ -11,9 +11,10 @@
 // at screen resolution keeps a light pixel between every mark and every line.
 //
 // On a PDF (a file or a printer) the letters go down as text in the face itself: each letter's
-// own glyph, with what stands above its body cut away by a clip, and the lifted marks as small
-// filled shapes. The file then carries one subset of the face and text that reads exactly as the
-// pinyin ("lǜ", not "lu" and two stray accents), with the same shapes as the painted page.
+// own glyph, with what stands above its body cut away by a clip, and each lifted mark as the
+// face's own glyph of that mark from a copy of the face that maps no characters (mark_glyphs.h).
+// The file then carries a subset of the face, and text that reads exactly as the pinyin ("lǜ", not
+// "lu" and two stray accents), with the same shapes as the painted page.
 
 #include "copybook/mark_glyphs.h"
 
