@@ -159,7 +159,7 @@ bool paint_copybook_words(QPainter &painter, const CopybookInput &input, GlyphSt
     }
     if (runs)
         runs->flush();
-    pinyin_text.set_down(painter, pinyin_face.raw_font());
+    pinyin_text.set_down(painter, pinyin_face);
     return true;
 }
 

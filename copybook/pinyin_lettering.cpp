@@ -152,12 +152,19 @@ PinyinFace::PinyinFace(const QString &family) : family_(family)
     parts_ = known->parts;
 }
 
+const QRawFont &PinyinFace::mark_font()
+{
+    if (!mark_font_)
+        mark_font_ = mark_face_of(raw_);
+    return *mark_font_;
+}
+
 bool PinyinFace::has(QChar character) const
 {
     return raw_.isValid() && raw_.supportsCharacter(character);
 }
 
-PinyinFace::GlyphParts PinyinFace::split(quint32 glyph) const
+PinyinFace::GlyphParts PinyinFace::split(quint32 glyph)
 {
     GlyphParts parts;
     parts.body = winding_path();
@@ -184,8 +191,14 @@ PinyinFace::GlyphParts PinyinFace::split(quint32 glyph) const
             lower_top = parts.marks[0].isEmpty() ? box.top() : std::min(lower_top, box.top());
         parts.marks[lower ? 0 : 1].addPath(mark);
     }
-    for (size_t level = 0; level < parts.marks.size(); ++level)
+    for (size_t level = 0; level < parts.marks.size(); ++level) {
         parts.whole_unit_marks[level] = on_whole_units(parts.marks[level]);
+        if (parts.marks[level].isEmpty())
+            continue;
+        if (!spacing_marks_)
+            spacing_marks_ = spacing_marks_of(raw_);
+        parts.mark_glyphs[level] = matching_mark_glyph(*spacing_marks_, parts.marks[level]);
+    }
     return parts;
 }
 
@@ -431,9 +444,10 @@ void paint_outlines(QPainter &painter, PinyinFace &face, const PinyinFit &fit, c
 }
 
 // The letters as text: the unmarked letters as one glyph run, the marked ones as another clipped
-// to what lies below the clip line, and their marks, lifted, as one filled shape. Gathered in the
-// face's em units, condensed horizontally, with the page's origin at (0, 0).
-// A character the face lacks goes down at once as ordinary text.
+// to what lies below the clip line, and their marks, lifted, as glyphs of the face without
+// characters (or as shapes, for a mark that is no glyph of the face). Gathered in the face's em
+// units, condensed horizontally, with the page's origin at (0, 0). A character the face lacks
+// goes down at once as ordinary text.
 void letter_as_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
                     const RunLayout &layout, const RunPlacement &run, QColor colour, PinyinText &gathered)
 {
@@ -441,6 +455,7 @@ void letter_as_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, c
     const qreal to_em = 1 / (scale * run.condensing.letters);
     PinyinText::Lettering &lettering = gathered.lettering_for(scale, run.condensing.letters, colour);
     const qreal baseline = std::round(fit.baseline() / scale);
+    const bool marks_as_text = face.mark_font().isValid();
     qreal x = run.left;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
@@ -454,17 +469,25 @@ void letter_as_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, c
             PinyinText::Glyphs &glyphs = parts.has_marks() ? lettering.marked : lettering.plain;
             glyphs.indexes << parts.glyph;
             glyphs.positions << at;
-            for (size_t level = 0; level < 2; ++level)
-                if (!parts.whole_unit_marks[level].isEmpty())
-                    lettering.marks.addPath(parts.whole_unit_marks[level].translated(
-                        at.x(), at.y() - std::round(fit.mark_lift(int(level)) / scale)));
+            for (size_t level = 0; level < 2; ++level) {
+                if (parts.marks[level].isEmpty())
+                    continue;
+                const qreal lifted = at.y() - fit.mark_lift(int(level)) / scale;
+                if (const std::optional<MarkGlyph> &mark = parts.mark_glyphs[level]; mark && marks_as_text) {
+                    lettering.mark_glyphs.indexes << mark->glyph;
+                    lettering.mark_glyphs.positions << QPointF(std::round(at.x() + mark->offset.x()),
+                                                               std::round(lifted + mark->offset.y()));
+                } else {
+                    lettering.marks.addPath(parts.whole_unit_marks[level].translated(at.x(), std::round(lifted)));
+                }
+            }
         }
         x += layout.advances[size_t(i)] * squeeze;
     }
     // Everything below the clip line, down past the deepest descender and a little to either side;
     // the next band's marks stand far lower than that.
     const qreal left = run.left * to_em - units_per_em / 2, right = x * to_em + units_per_em / 2;
-    lettering.below_clip_line.addRect(QRectF(left, baseline - face.clip_line, right - left, face.clip_line + units_per_em));
+    lettering.below_clip_line.emplace_back(left, baseline - face.clip_line, right - left, face.clip_line + units_per_em);
 }
 
 }  // namespace
@@ -479,7 +502,6 @@ PinyinText::Lettering &PinyinText::lettering_for(qreal scale, qreal squeeze, QCo
     lettering.squeeze = squeeze;
     lettering.colour = colour;
     lettering.marks = winding_path();
-    lettering.below_clip_line = winding_path();
     return lettering;
 }
 
@@ -494,27 +516,48 @@ void PinyinText::Glyphs::draw(QPainter &painter, const QRawFont &font) const
     painter.drawGlyphRun(QPointF(0, 0), run);
 }
 
-void PinyinText::set_down(QPainter &painter, const QRawFont &font)
+namespace {
+
+// Clips to `rects` (in the painter's current units) with each edge on a whole device pixel, so
+// the file states them in a few digits: the top edge, the clip line, lies in a gap of several
+// pixels between the letters' bodies and their marks, and the other edges lie well clear of ink.
+void clip_on_whole_pixels(QPainter &painter, const std::vector<QRectF> &rects)
+{
+    const QTransform to_device = painter.combinedTransform();
+    QPainterPath clip = winding_path();
+    for (const QRectF &rect : rects) {
+        const QRectF device = to_device.mapRect(rect);
+        clip.addRect(QRectF(QPointF(std::floor(device.left()), std::round(device.top())),
+                            QPointF(std::ceil(device.right()), std::ceil(device.bottom()))));
+    }
+    const QTransform world = painter.worldTransform();
+    painter.resetTransform();
+    painter.setClipPath(clip, Qt::IntersectClip);
+    painter.setWorldTransform(world);
+}
+
+}  // namespace
+
+void PinyinText::set_down(QPainter &painter, PinyinFace &face)
 {
     for (const Lettering &lettering : letterings_) {
         painter.save();
         painter.scale(lettering.scale * lettering.squeeze, lettering.scale);
         painter.setPen(lettering.colour);
-        lettering.plain.draw(painter, font);
-        if (!lettering.marks.isEmpty()) {
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.fillPath(lettering.marks, lettering.colour);
-            painter.setClipPath(lettering.below_clip_line, Qt::IntersectClip);
-            lettering.marked.draw(painter, font);
+        lettering.plain.draw(painter, face.raw_font());
+        if (!lettering.marked.indexes.isEmpty()) {
+            lettering.mark_glyphs.draw(painter, face.mark_font());
+            if (!lettering.marks.isEmpty()) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.fillPath(lettering.marks, lettering.colour);
+            }
+            clip_on_whole_pixels(painter, lettering.below_clip_line);
+            lettering.marked.draw(painter, face.raw_font());
         }
         painter.restore();
     }
     letterings_.clear();
 }
-
-namespace {
-
-}  // namespace
 
 void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
                       const PinyinPlacement &placement, PinyinText *page_text)
@@ -530,7 +573,7 @@ void paint_pinyin_run(QPainter &painter, PinyinFace &face, const PinyinFit &fit,
         }
         PinyinText alone;
         letter_as_text(painter, face, fit, text, layout, run, placement.colour, alone);
-        alone.set_down(painter, face.raw_font());
+        alone.set_down(painter, face);
         return;
     }
     paint_outlines(painter, face, fit, text, layout, run, placement.colour);

@@ -11,9 +11,12 @@
 // at screen resolution keeps a light pixel between every mark and every line.
 //
 // On a PDF (a file or a printer) the letters go down as text in the face itself: each letter's
-// own glyph, with what stands above its body cut away by a clip, and the lifted marks as small
-// filled shapes. The file then carries one subset of the face and text that reads exactly as the
-// pinyin ("lǜ", not "lu" and two stray accents), with the same shapes as the painted page.
+// own glyph, with what stands above its body cut away by a clip, and each lifted mark as the
+// face's own glyph of that mark from a copy of the face that maps no characters (mark_glyphs.h).
+// The file then carries a subset of the face, and text that reads exactly as the pinyin ("lǜ", not
+// "lu" and two stray accents), with the same shapes as the painted page.
+
+#include "copybook/mark_glyphs.h"
 
 #include <QColor>
 #include <QList>
@@ -25,6 +28,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +45,7 @@ public:
         QPainterPath body;
         std::array<QPainterPath, 2> marks;  // the lower level (dots, plain tone marks), the upper
         std::array<QPainterPath, 2> whole_unit_marks;  // the same on whole units, for a PDF's text
+        std::array<std::optional<MarkGlyph>, 2> mark_glyphs;  // each level as one glyph, where it is one
         qreal advance = 0;
         quint32 glyph = 0;
         bool has_marks() const { return !marks[0].isEmpty() || !marks[1].isEmpty(); }
@@ -61,9 +66,11 @@ public:
 
     const QString &family() const { return family_; }
     const QRawFont &raw_font() const { return raw_; }  // at a 1000 px em
+    // The face without characters, for the marks set down as text; loaded when first asked.
+    const QRawFont &mark_font();
 
 private:
-    GlyphParts split(quint32 glyph) const;
+    GlyphParts split(quint32 glyph);
     void measure();
 
     // What measure() found, kept once for the process per family: a face's shapes never change,
@@ -73,6 +80,9 @@ private:
 
     QString family_;
     QRawFont raw_;
+
+    std::optional<QRawFont> mark_font_;
+    std::optional<std::vector<SpacingMark>> spacing_marks_;  // read when a letter is first split
     std::unordered_map<char16_t, GlyphParts> parts_;
 };
 
@@ -117,7 +127,7 @@ struct PinyinPlacement {
 class PinyinText {
 public:
     // Sets down everything gathered, in the face at its 1000 px em, and forgets it.
-    void set_down(QPainter &painter, const QRawFont &font);
+    void set_down(QPainter &painter, PinyinFace &face);
 
     struct Glyphs {
         QList<quint32> indexes;
@@ -129,8 +139,9 @@ public:
         qreal scale = 1, squeeze = 1;
         QColor colour;
         Glyphs plain, marked;  // letters without marks; marked ones, drawn below the clip line only
-        QPainterPath marks;    // the marked letters' marks, lifted
-        QPainterPath below_clip_line;  // where each run's marked letters may draw
+        Glyphs mark_glyphs;    // the marked letters' marks, lifted, in the face without characters
+        QPainterPath marks;    // marks the face has no glyph for, lifted
+        std::vector<QRectF> below_clip_line;  // where each run's marked letters may draw
     };
     Lettering &lettering_for(qreal scale, qreal squeeze, QColor colour);
 

@@ -99,7 +99,7 @@ public:
         steps_.paint(painter_, earlier_strokes_grey, Qt::black);
         for (GlyphRuns *runs : {&glyphs_, &labels_, &names_, &numbers_})
             runs->flush();
-        pinyin_text_.set_down(painter_, pinyin_face_.raw_font());
+        pinyin_text_.set_down(painter_, pinyin_face_);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace hemo {
@@ -238,14 +239,23 @@ std::optional<CharacterStrokes> StrokeTable::strokes(char32_t character) const
 
 namespace {
 
+std::atomic<bool> shipped_opened{false};
+
 const StrokeTableOpening &shipped_opening()
 {
-    static const StrokeTableOpening opening =
-        StrokeTable::open_checked(data_folder() + QStringLiteral("/stroke_order.bin"));
+    static const StrokeTableOpening opening = [] {
+        shipped_opened = true;
+        return StrokeTable::open_checked(data_folder() + QStringLiteral("/stroke_order.bin"));
+    }();
     return opening;
 }
 
 }  // namespace
+
+bool shipped_stroke_table_opened()
+{
+    return shipped_opened;
+}
 
 const StrokeTable *shipped_stroke_table()
 {

@@ -76,4 +76,8 @@ const StrokeTable *shipped_stroke_table();
 // "笔顺数据已损坏（校验和不符）" when the shipped table is there but damaged; else empty.
 QString shipped_stroke_table_damage();
 
+// Whether anything has opened the shipped table yet (its check reads every byte, so the window
+// must show before anyone does).
+bool shipped_stroke_table_opened();
+
 } // namespace hemo

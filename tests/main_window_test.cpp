@@ -6,6 +6,7 @@
 #include "app/common/notifier.h"
 #include "wordlist/word_list_loader.h"
 #include "copybook/fonts.h"
+#include "strokes/stroke_table.h"
 #include "config/settings.h"
 
 #include <QAbstractItemModel>
@@ -429,6 +430,20 @@ TEST(MainWindowOptions, PinyinPerCharacterIsRemembered)
     EXPECT_TRUE(window.preview_window()->request().options.pinyin_per_character);
     window.preview_window()->close();
     ASSERT_TRUE(wait_until([&] { return window.preview_window() == nullptr; }));
+}
+
+// Nothing that can wait is read before the window shows: the 笔顺 tab's empty view and pad leave
+// the stroke table alone.
+TEST(MainWindowStart, ShowsWithoutOpeningTheStrokeTable)
+{
+    hemo::test::TemporaryUserFolders folders;
+    MainWindow window(offline_settings(), small_list);
+    window.notifier().set_sink([](const QString &) {});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(wait_until([&] { return !window.word_list_loader().is_running(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(hemo::shipped_stroke_table_opened());
 }
 
 TEST(Notifier, MessageBoxHasTheFixedCaptionOneOkButtonAndNoIcon)

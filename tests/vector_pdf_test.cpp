@@ -236,14 +236,18 @@ TEST(VectorPdf, HoldsBothFontsAndRealTextAndNoPictures)
     EXPECT_EQ(facts.pages, 2);
     EXPECT_TRUE(facts.page_size.contains(QStringLiteral("(A4)"))) << facts.page_size.toStdString();
     EXPECT_EQ(facts.images, QStringList{});
-    // pdffonts: name type encoding emb sub uni ...; both faces embedded.
+    // pdffonts: name type encoding emb sub uni ...; the Kai face, the pinyin face and the copy of
+    // it that draws the lifted marks, each embedded.
     const QStringList fonts = test::run_tool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
-    ASSERT_EQ(fonts.size(), 2) << fonts.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(fonts.size(), 3) << fonts.join(QLatin1Char('\n')).toStdString();
     for (const QString &font : fonts)
         EXPECT_EQ(font.simplified().split(QLatin1Char(' '))[4], QStringLiteral("yes")) << font.toStdString();
     const QString text = test::run_tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const QString &expected : {QStringLiteral("春"), QStringLiteral("女"), QStringLiteral("chūn tiān"), QStringLiteral("nǚ")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+    // The marks read as nothing: no stray spacing marks beside the letters.
+    for (QChar stray : QStringLiteral("ˉ¯´ˊˇ`ˋ¨ˆ^˙"))
+        EXPECT_FALSE(text.contains(stray)) << text.toStdString();
 }
 
 TEST(VectorPdf, CharacterTheKaiFaceLacksIsTextInAnotherFace)

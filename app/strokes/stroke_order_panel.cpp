@@ -303,8 +303,9 @@ void StrokeOrderPanel::show_state()
     for (QPushButton *button : {play_, replay_, previous_stroke_, next_stroke_})
         button->setEnabled(strokes != nullptr);
     if (!strokes) {
-        // A damaged table is said as such: the character is not to blame.
-        const QString damage = shipped_stroke_table_damage();
+        // A damaged table is said as such: the character is not to blame. The empty view never
+        // opens the table (its check reads every byte), so the window shows without waiting.
+        const QString damage = character.isEmpty() ? QString() : shipped_stroke_table_damage();
         facts_->setText(character.isEmpty() ? QStringLiteral("请输入一个汉字")
                                             : (damage.isEmpty() ? QStringLiteral("无笔顺数据") : damage));
         stroke_->clear();

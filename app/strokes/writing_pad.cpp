@@ -82,8 +82,9 @@ WritingPad::WritingPad(QWidget *parent) : QWidget(parent)
 void WritingPad::show_character(const QString &character)
 {
     character_ = character;
-    const StrokeTable *table = shipped_stroke_table();
-    strokes_ = table && !character.isEmpty() ? table->strokes(code_of(character)) : std::nullopt;
+    // An empty pad never opens the table, so the window shows without waiting for it.
+    const StrokeTable *table = character.isEmpty() ? nullptr : shipped_stroke_table();
+    strokes_ = table ? table->strokes(code_of(character)) : std::nullopt;
     if (strokes_ && strokes_->count() > 0)
         practice_.emplace(*strokes_, leniency_);
     else

@@ -1,0 +1,50 @@
+// The lifted tone marks and ü dots set down as glyphs of a copy of the pinyin face that maps no
+// characters: every mark of every toned letter must be found as a glyph (or PDF pages fall back
+// to shapes), and the copy must draw the same glyphs while reading as no text at all.
+
+#include "copybook/fonts.h"
+#include "copybook/mark_glyphs.h"
+#include "copybook/pinyin_lettering.h"
+
+#include <QRawFont>
+
+#include <gtest/gtest.h>
+
+using namespace hemo;
+
+TEST(MarkGlyphs, EveryMarkOfEveryPinyinLetterIsAGlyphOfTheFace)
+{
+    PinyinFace face(pinyin_font_family());
+    ASSERT_TRUE(face.raw_font().isValid());
+    int marks = 0;
+    for (QChar letter : QString::fromUtf16(pinyin_letters)) {
+        const PinyinFace::GlyphParts &parts = face.parts_of(letter);
+        for (size_t level = 0; level < 2; ++level) {
+            if (parts.marks[level].isEmpty())
+                continue;
+            ++marks;
+            const std::optional<MarkGlyph> &glyph = parts.mark_glyphs[level];
+            ASSERT_TRUE(glyph.has_value()) << QString(letter).toStdString() << " level " << level;
+            // The glyph, moved by its offset, covers exactly the mark's area.
+            const QRectF drawn = face.raw_font().pathForGlyph(glyph->glyph).boundingRect().translated(glyph->offset);
+            const QRectF mark = parts.marks[level].boundingRect();
+            EXPECT_NEAR(drawn.left(), mark.left(), 0.5) << QString(letter).toStdString();
+            EXPECT_NEAR(drawn.bottom(), mark.bottom(), 0.5) << QString(letter).toStdString();
+            EXPECT_NEAR(drawn.width(), mark.width(), 0.5) << QString(letter).toStdString();
+        }
+    }
+    EXPECT_GT(marks, 30);  // ā á ǎ à … ü ǖ ǘ ǚ ǜ, and the dots of i and j
+}
+
+TEST(MarkGlyphs, TheCopyWithoutCharactersDrawsTheSameGlyphs)
+{
+    PinyinFace face(pinyin_font_family());
+    const QRawFont &marks = face.mark_font();
+    ASSERT_TRUE(marks.isValid());
+    EXPECT_NE(marks.familyName(), face.raw_font().familyName());
+    for (QChar c : QStringLiteral("aˉ`¨ǚ"))
+        EXPECT_FALSE(marks.supportsCharacter(c)) << QString(c).toStdString();
+    const quint32 grave = face.raw_font().glyphIndexesForString(QStringLiteral("`")).value(0);
+    ASSERT_NE(grave, 0u);
+    EXPECT_EQ(marks.pathForGlyph(grave).boundingRect(), face.raw_font().pathForGlyph(grave).boundingRect());
+}
