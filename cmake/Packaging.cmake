@@ -1,5 +1,6 @@
 # The installed layout and the Debian package.
 #   bin/hemo, bin/hemo-sheets, bin/hemo-server
+#   lib/hemo/hemo-tesseract-reader.so   picture reading, loaded when a picture is first read
 #   share/hemo/                      the data folder (word list, tables), found as ../share/hemo
 #   share/applications/, share/icons/hicolor/scalable/apps/, share/metainfo/   desktop integration
 #   share/doc/hemo/                  copyright and the licences of the data
@@ -10,6 +11,8 @@ include(GNUInstallDirs)
 set(HEMO_APP_ID org.hemo.Hemo)
 
 install(TARGETS hemo hemo-sheets hemo-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Picture reading's Tesseract module, found from the programs as ../lib/hemo.
+install(TARGETS hemo-tesseract-reader LIBRARY DESTINATION lib/hemo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/hemo)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${HEMO_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

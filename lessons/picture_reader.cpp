@@ -1,11 +1,12 @@
 #include "lessons/picture_reader.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include "config/run_directory.h"
+#include "lessons/tesseract_reading.h"
 
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QLibrary>
 
 #include <memory>
 
@@ -22,71 +23,6 @@ QString too_large_message(qint64 pixels)
     return QStringLiteral("图片太大（%1 百万像素），最多 %2 百万像素。")
         .arg(double(pixels) / 1e6, 0, 'f', 1)
         .arg(largest_picture_pixels / 1'000'000);
-}
-
-struct Cancelling {
-    const ReadProgress *progress;
-    bool cancelled = false;
-};
-
-bool cancel_check(void *data, int)
-{
-    auto *cancelling = static_cast<Cancelling *>(data);
-    return cancelling->cancelled;
-}
-
-// A gap wider than this share of the character height parts two words.
-constexpr double word_gap = 0.6;
-
-std::vector<SymbolChoice> choices_of(const tesseract::ResultIterator &it)
-{
-    std::vector<SymbolChoice> choices;
-    const std::unique_ptr<char[]> best(it.GetUTF8Text(tesseract::RIL_SYMBOL));
-    if (best)
-        choices.push_back({QString::fromUtf8(best.get()), it.Confidence(tesseract::RIL_SYMBOL) / 100.0});
-    // The LSTM choices' confidences come as percentages with Debian's chi_sim model, whatever
-    // the header says of 0 to 1.
-    tesseract::ChoiceIterator choice(it);
-    do {
-        const char *text = choice.GetUTF8Text();
-        if (!text)
-            continue;
-        const QString alternative = QString::fromUtf8(text);
-        const double probability = std::clamp(double(choice.Confidence()) / 100.0, 0.0, 1.0);
-        if (!choices.empty() && alternative == choices.front().text)
-            continue;
-        if (!alternative.trimmed().isEmpty())
-            choices.push_back({alternative, probability});
-    } while (choice.Next());
-    return choices;
-}
-
-std::vector<ReadSymbol> symbols_of(tesseract::TessBaseAPI &api)
-{
-    std::vector<ReadSymbol> symbols;
-    const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (!it)
-        return symbols;
-    int last_right = -1, last_line_top = -1;
-    do {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (!it->BoundingBox(tesseract::RIL_SYMBOL, &left, &top, &right, &bottom))
-            continue;
-        ReadSymbol symbol;
-        symbol.choices = choices_of(*it);
-        if (symbol.choices.empty())
-            continue;
-        const int height = std::max(1, bottom - top);
-        symbol.word_break_before =
-            it->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || last_right < 0 ||
-            (it->IsAtBeginningOf(tesseract::RIL_WORD) && it->BlanksBeforeWord() > 1 &&
-             left - last_right > word_gap * height) ||
-            top > last_line_top + 2 * height;
-        last_right = right;
-        last_line_top = top;
-        symbols.push_back(std::move(symbol));
-    } while (it->Next(tesseract::RIL_SYMBOL));
-    return symbols;
 }
 
 }  // namespace
@@ -137,36 +73,39 @@ QImage prepared_for_reading(const QImage &image)
     return grey;
 }
 
+namespace {
+
+// The Tesseract module, loaded on first use from beside the program (the build tree) or from
+// ../lib/hemo (the installed layout); null when it is not there.
+ReadWithTesseract tesseract_reader()
+{
+    static const ReadWithTesseract reader = [] {
+        const QDir programs(run_directory());
+        for (const QString &folder : {programs.path(), programs.filePath(QStringLiteral("../lib/hemo"))}) {
+            QLibrary module(QDir(folder).filePath(QStringLiteral("hemo-tesseract-reader")));
+            // Left loaded for good: the reader's function lives in it.
+            if (const auto found = reinterpret_cast<ReadWithTesseract>(module.resolve(read_with_tesseract_name)))
+                return found;
+        }
+        return ReadWithTesseract(nullptr);
+    }();
+    return reader;
+}
+
+}  // namespace
+
 PictureReading read_picture(const QImage &image, const WordDictionary &dictionary, const ReadProgress &progress)
 {
-    tesseract::TessBaseAPI api;
-    if (api.Init(nullptr, "chi_sim", tesseract::OEM_LSTM_ONLY) != 0)
-        return {{}, QStringLiteral("无法启动文字识别：没有找到中文识别数据（tesseract-ocr-chi-sim）。"), false};
-    // The recognizer's alternatives for each character, with their probabilities.
-    api.SetVariable("lstm_choice_mode", "2");
-    api.SetVariable("debug_file", "/dev/null");
-    // The automatic layout analysis takes a word list's widely spaced columns for separate
-    // blocks and drops most of them; one block of lines reads them all.
-    api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-    const QImage grey = prepared_for_reading(image);
-    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
-    api.SetSourceResolution(300);
-    Cancelling cancelling{&progress};
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = cancel_check;
-    monitor.cancel_this = &cancelling;
-    monitor.progress_callback2 = [](tesseract::ETEXT_DESC *self, int, int, int, int) {
-        auto *c = static_cast<Cancelling *>(self->cancel_this);
-        if (*c->progress && !(*c->progress)(self->progress))
-            c->cancelled = true;
-        return true;
-    };
-    const int failed = api.Recognize(&monitor);
-    if (cancelling.cancelled)
+    const ReadWithTesseract read = tesseract_reader();
+    if (!read)
+        return {{}, QStringLiteral("无法启动文字识别：找不到文字识别模块（hemo-tesseract-reader）。"), false};
+    TesseractReading reading;
+    read(prepared_for_reading(image), progress, reading);
+    if (reading.cancelled)
         return {{}, {}, true};
-    if (failed != 0)
-        return {{}, QStringLiteral("文字识别失败。"), false};
-    return {choose_picture_text(symbols_of(api), dictionary), {}, false};
+    if (!reading.fault.isEmpty())
+        return {{}, reading.fault, false};
+    return {choose_picture_text(reading.symbols, dictionary), {}, false};
 }
 
 }  // namespace hemo
