@@ -43,7 +43,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-arphic-gkai00mp, fonts-arphic-ukai, fonts-croscore, fonts-liberation2, fonts-wqy-microhei | fonts-noto-cjk, libqt6svg6, libqt6sql6-sqlite")
 # The local voice's eSpeak NG is loaded when dictation first asks for it, so the binaries do not
 # name it.
-string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libespeak-ng1")
+# So is libcurl, when the first request or URL needs it.
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libespeak-ng1, libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # The long description; CPack puts the summary line in front and indents the lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

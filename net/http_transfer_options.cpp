@@ -18,7 +18,7 @@ constexpr long max_redirects = 10;
 template <typename T>
 bool set(CURL *handle, CURLoption option, T value)
 {
-    return curl_easy_setopt(handle, option, value) == CURLE_OK;
+    return curl::easy_setopt(handle, option, value) == CURLE_OK;
 }
 
 std::string read_file(const std::string &path)
@@ -108,7 +108,7 @@ bool set_certificates(CURL *h, const TransferRequest &r)
     if (extra.empty())
         return true;
     char *system_bundle = nullptr;
-    curl_easy_getinfo(h, CURLINFO_CAINFO, &system_bundle);
+    curl::easy_getinfo(h, CURLINFO_CAINFO, &system_bundle);
     std::string bundle = system_bundle ? read_file(system_bundle) : std::string();
     bundle += "\n" + extra;
     curl_blob blob{bundle.data(), bundle.size(), CURL_BLOB_COPY};
@@ -129,7 +129,7 @@ bool set_headers(CURL *h, const TransferRequest &r, HeaderList &list)
             lines.emplace_back(name);
     }
     for (const std::string &line : lines) {
-        curl_slist *grown = curl_slist_append(list.get(), line.c_str());
+        curl_slist *grown = curl::slist_append(list.get(), line.c_str());
         if (!grown)
             return false;
         list.release();

@@ -5,14 +5,14 @@
 #include "net/http_transfer.h"
 #include "net/http_transfer_watch.h"
 
-#include <curl/curl.h>
+#include "net/curl_library.h"
 
 #include <memory>
 
 namespace hemo {
 
 struct HeaderListDeleter {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { curl::slist_free_all(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 

@@ -1,6 +1,6 @@
 #include "net/http_url.h"
 
-#include <curl/curl.h>
+#include "net/curl_library.h"
 
 #include <memory>
 
@@ -8,16 +8,16 @@ namespace hemo {
 namespace {
 
 struct UrlDeleter {
-    void operator()(CURLU *url) const { curl_url_cleanup(url); }
+    void operator()(CURLU *url) const { curl::url_cleanup(url); }
 };
 
 std::optional<std::string> url_part(CURLU *url, CURLUPart which, unsigned flags = 0)
 {
     char *value = nullptr;
-    if (curl_url_get(url, which, &value, flags) != CURLUE_OK || !value)
+    if (curl::url_get(url, which, &value, flags) != CURLUE_OK || !value)
         return std::nullopt;
     std::string text(value);
-    curl_free(value);
+    curl::free_text(value);
     return text;
 }
 
@@ -30,8 +30,8 @@ std::string UrlParts::transfer_url() const
 
 std::optional<UrlParts> split_url(std::string_view url)
 {
-    std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK)
+    std::unique_ptr<CURLU, UrlDeleter> handle(curl::url());
+    if (!handle || curl::url_set(handle.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK)
         return std::nullopt;
     UrlParts parts;
     const auto scheme = url_part(handle.get(), CURLUPART_SCHEME);
