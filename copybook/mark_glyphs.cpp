@@ -80,13 +80,28 @@ std::vector<SpacingMark> spacing_marks_of(const QRawFont &face)
     return marks;
 }
 
-std::optional<MarkGlyph> matching_mark_glyph(const std::vector<SpacingMark> &marks, const QPainterPath &mark)
+std::vector<SpacingMark> plain_letters_of(const QRawFont &face)
 {
-    if (mark.isEmpty())
+    std::vector<SpacingMark> letters;
+    if (!face.isValid())
+        return letters;
+    for (char16_t character : std::u16string_view(u"abcdefghijklmnopqrstuvwxyz\u0131\u0237")) {
+        const quint32 glyph = face.glyphIndexesForString(QString(QChar(character))).value(0);
+        if (glyph != 0)
+            letters.push_back({glyph, face.pathForGlyph(glyph)});
+    }
+    return letters;
+}
+
+std::optional<MarkGlyph> matching_mark_glyph(const std::vector<SpacingMark> &candidates, const QPainterPath &part)
+{
+    if (part.isEmpty())
         return std::nullopt;
-    for (const SpacingMark &candidate : marks) {
-        const QPointF shift = mark.boundingRect().topLeft() - candidate.outline.boundingRect().topLeft();
-        if (same_outline(mark, candidate.outline, shift))
+    for (const SpacingMark &candidate : candidates) {
+        if (candidate.outline.isEmpty())
+            continue;
+        const QPointF shift = part.boundingRect().topLeft() - candidate.outline.boundingRect().topLeft();
+        if (same_outline(part, candidate.outline, shift))
             return MarkGlyph{candidate.glyph, shift};
     }
     return std::nullopt;
@@ -130,33 +145,62 @@ QByteArray without_glyph_names(const QByteArray &post)
 
 }  // namespace
 
-QByteArray face_without_character_map(const QRawFont &face, const QString &family)
+namespace {
+
+quint16 read_u16(const QByteArray &data, qsizetype at)
 {
-    // Every table a TrueType face draws and measures its glyphs with; not 'cmap'.
-    static constexpr std::array<const char *, 13> tags = {"OS/2", "cvt ", "fpgm", "gasp", "glyf", "head", "hhea",
-                                                          "hmtx", "loca", "maxp", "name", "post", "prep"};
-    struct Table {
-        const char *tag;
-        QByteArray data;
-    };
+    return at + 2 <= data.size() ? quint16((quint8(data[at]) << 8) | quint8(data[at + 1])) : 0;
+}
+
+void append_u16(QByteArray &out, quint16 v)
+{
+    out.append(char(v >> 8)).append(char(v & 0xff));
+}
+
+void append_u32(QByteArray &out, quint32 v)
+{
+    append_u16(out, quint16(v >> 16));
+    append_u16(out, quint16(v & 0xffff));
+}
+
+struct Table {
+    const char *tag;
+    QByteArray data;
+};
+
+// Every table a TrueType face draws and measures its glyphs with, and its character map when
+// `with_characters`; `glyf` and `loca` as given when not empty.
+std::vector<Table> tables_of(const QRawFont &face, const QString &family, bool with_characters, QByteArray glyf,
+                             QByteArray loca, QByteArray head)
+{
+    static constexpr std::array<const char *, 14> tags = {"OS/2", "cmap", "cvt ", "fpgm", "gasp", "glyf", "head",
+                                                          "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
     std::vector<Table> tables;
     for (const char *tag : tags) {
-        QByteArray data = qstrcmp(tag, "name") == 0   ? name_table(family)
-                          : qstrcmp(tag, "post") == 0 ? without_glyph_names(face.fontTable(tag))
-                                                      : face.fontTable(tag);
+        if (!with_characters && qstrcmp(tag, "cmap") == 0)
+            continue;
+        QByteArray data = qstrcmp(tag, "name") == 0                      ? name_table(family)
+                          : qstrcmp(tag, "post") == 0                    ? without_glyph_names(face.fontTable(tag))
+                          : qstrcmp(tag, "glyf") == 0 && !glyf.isEmpty() ? glyf
+                          : qstrcmp(tag, "loca") == 0 && !loca.isEmpty() ? loca
+                          : qstrcmp(tag, "head") == 0 && !head.isEmpty() ? head
+                                                                         : face.fontTable(tag);
         if (!data.isEmpty())
             tables.push_back({tag, std::move(data)});
     }
+    return tables;
+}
+
+// The tables wrapped as a font file: a directory sorted by tag (as the tables are), each table on
+// four bytes; empty when a table the glyphs need is missing.
+QByteArray font_file(const std::vector<Table> &tables)
+{
     static constexpr std::array<const char *, 6> needed = {"glyf", "head", "hhea", "hmtx", "loca", "maxp"};
     const bool drawable = std::all_of(needed.begin(), needed.end(), [&](const char *tag) {
         return std::any_of(tables.begin(), tables.end(), [&](const Table &t) { return qstrcmp(t.tag, tag) == 0; });
     });
     if (!drawable)
         return {};
-
-    // The sfnt wrapper: a directory of tables sorted by tag (as `tags` is), each on four bytes.
-    const auto u16 = [](QByteArray &out, quint16 v) { out.append(char(v >> 8)).append(char(v & 0xff)); };
-    const auto u32 = [&](QByteArray &out, quint32 v) { u16(out, quint16(v >> 16)); u16(out, quint16(v & 0xffff)); };
     const quint16 count = quint16(tables.size());
     quint16 power = 1, log2 = 0;
     while (power * 2 <= count) {
@@ -164,11 +208,11 @@ QByteArray face_without_character_map(const QRawFont &face, const QString &famil
         ++log2;
     }
     QByteArray file;
-    u32(file, 0x00010000);
-    u16(file, count);
-    u16(file, quint16(power * 16));
-    u16(file, log2);
-    u16(file, quint16(count * 16 - power * 16));
+    append_u32(file, 0x00010000);
+    append_u16(file, count);
+    append_u16(file, quint16(power * 16));
+    append_u16(file, log2);
+    append_u16(file, quint16(count * 16 - power * 16));
     quint32 offset = 12 + 16 * quint32(count);
     for (const Table &table : tables) {
         quint32 sum = 0;
@@ -179,9 +223,9 @@ QByteArray face_without_character_map(const QRawFont &face, const QString &famil
             sum += word;
         }
         file.append(table.tag, 4);
-        u32(file, sum);
-        u32(file, offset);
-        u32(file, quint32(table.data.size()));
+        append_u32(file, sum);
+        append_u32(file, offset);
+        append_u32(file, quint32(table.data.size()));
         offset += (quint32(table.data.size()) + 3) & ~3u;
     }
     for (const Table &table : tables) {
@@ -191,32 +235,85 @@ QByteArray face_without_character_map(const QRawFont &face, const QString &famil
     return file;
 }
 
-QRawFont mark_face_of(const QRawFont &face)
+}  // namespace
+
+QByteArray face_without_character_map(const QRawFont &face, const QString &family)
 {
-    // Added once for each face the process letters pinyin in; the database keeps it for good.
+    return font_file(tables_of(face, family, false, {}, {}, {}));
+}
+
+QByteArray face_of_bodies(const QRawFont &face, const QString &family, const std::vector<BodyGlyph> &bodies)
+{
+    QByteArray head = face.fontTable("head"), maxp = face.fontTable("maxp");
+    const QByteArray glyf = face.fontTable("glyf"), loca = face.fontTable("loca");
+    const quint16 units_per_em = read_u16(head, 18);
+    const bool long_offsets = read_u16(head, 50) == 1;
+    const int glyphs = read_u16(maxp, 4);
+    if (head.size() < 54 || units_per_em == 0 || glyphs == 0 || loca.size() < (glyphs + 1) * (long_offsets ? 4 : 2))
+        return {};
+    const auto offset_of = [&](int glyph) -> quint32 {
+        return long_offsets ? (quint32(read_u16(loca, glyph * 4)) << 16) | read_u16(loca, glyph * 4 + 2)
+                            : quint32(read_u16(loca, glyph * 2)) * 2;
+    };
+    std::map<quint32, const BodyGlyph *> replaced;
+    for (const BodyGlyph &body : bodies)
+        replaced[body.letter] = &body;
+    // Each glyph as it is, but a toned letter as one component: its plain letter, moved. Offsets
+    // go long, so any size of table fits.
+    QByteArray new_glyf, new_loca;
+    for (int glyph = 0; glyph < glyphs; ++glyph) {
+        append_u32(new_loca, quint32(new_glyf.size()));
+        const auto found = replaced.find(quint32(glyph));
+        if (found == replaced.end()) {
+            new_glyf.append(glyf.mid(offset_of(glyph), offset_of(glyph + 1) - offset_of(glyph)));
+        } else {
+            const MarkGlyph &body = found->second->body;
+            const auto units = [&](qreal em) { return qint16(std::lround(em * units_per_em / 1000)); };
+            const qint16 dx = units(body.offset.x()), dy = qint16(-units(body.offset.y()));
+            // A composite glyph that keeps the letter's own box: the rasteriser places an outline
+            // by its box's left edge and the side bearing, both the letter's.
+            append_u16(new_glyf, quint16(-1));
+            new_glyf.append(glyf.mid(offset_of(glyph) + 2, 8));
+            append_u16(new_glyf, 0x0003);  // arguments are words, and x and y offsets
+            append_u16(new_glyf, quint16(body.glyph));
+            append_u16(new_glyf, quint16(dx));
+            append_u16(new_glyf, quint16(dy));
+        }
+        new_glyf.append((4 - new_glyf.size() % 4) % 4, '\0');
+    }
+    append_u32(new_loca, quint32(new_glyf.size()));
+    head[50] = 0;
+    head[51] = 1;
+    return font_file(tables_of(face, family, true, new_glyf, new_loca, head));
+}
+
+QRawFont added_face(const QRawFont &face, const QString &role, const std::function<QByteArray(const QString &)> &make)
+{
+    // Added once for each face and role; the font database keeps it for good.
     static std::mutex lock;
-    static std::map<QString, QString> added;  // the face's family -> the added family, or empty
+    static std::map<QString, QString> added;  // face and role -> the added family, or empty
+    const QString key = face.familyName() + QLatin1Char('/') + role;
     QString family;
     {
         const std::lock_guard guard(lock);
-        const auto known = added.find(face.familyName());
+        const auto known = added.find(key);
         if (known != added.end()) {
             family = known->second;
         } else {
-            family = QStringLiteral("Hemo %1 Marks").arg(face.familyName());
-            const QByteArray data = face_without_character_map(face, family);
+            family = QStringLiteral("Hemo %1 %2").arg(face.familyName(), role);
+            const QByteArray data = make(family);
             if (data.isEmpty() || QFontDatabase::addApplicationFontFromData(data) < 0)
                 family.clear();
-            added.emplace(face.familyName(), family);
+            added.emplace(key, family);
         }
     }
     if (family.isEmpty())
         return {};
     QFont font(family);
     font.setPixelSize(int(face.pixelSize()));
-    QRawFont marks = QRawFont::fromFont(font);
+    QRawFont made = QRawFont::fromFont(font);
     // Never another face in its place: its glyph indexes would be other glyphs.
-    return marks.familyName() == family ? marks : QRawFont();
+    return made.familyName() == family ? made : QRawFont();
 }
 
 }  // namespace hemo

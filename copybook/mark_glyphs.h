@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,23 +23,38 @@ struct MarkGlyph {
     QPointF offset;
 };
 
-// The face's spacing marks (macron, acute, caron, grave, diaeresis …) and their outlines.
+// A glyph of the face and its outline.
 struct SpacingMark {
     quint32 glyph = 0;
     QPainterPath outline;
 };
+// The face's spacing marks (macron, acute, caron, grave, diaeresis …).
 std::vector<SpacingMark> spacing_marks_of(const QRawFont &face);
+// The face's plain letters a to z, and the dotless ı and ȷ: what toned letters are built on.
+std::vector<SpacingMark> plain_letters_of(const QRawFont &face);
 
-// The spacing mark whose outline, moved, is exactly `mark` (the contours of one level of a
-// letter's marks, in the same em units), if the face has one.
-std::optional<MarkGlyph> matching_mark_glyph(const std::vector<SpacingMark> &marks, const QPainterPath &mark);
+// The glyph among `candidates` whose outline, moved, is exactly `part` (one level of a letter's
+// marks, or its body, in the same em units), if there is one.
+std::optional<MarkGlyph> matching_mark_glyph(const std::vector<SpacingMark> &candidates, const QPainterPath &part);
+
+// A toned letter's glyph drawn as its body alone: the plain glyph it is built on, moved.
+struct BodyGlyph {
+    quint32 letter = 0;
+    MarkGlyph body;  // the offset in em units of 1000
+};
+
+// The font file of `face` named `family`, its characters mapped as in the face, each glyph of
+// `bodies` drawing only its letter's body: text in it reads "lǜ" and shows "lu" without marks.
+QByteArray face_of_bodies(const QRawFont &face, const QString &family, const std::vector<BodyGlyph> &bodies);
+
+// A face made from `face` by `make` (a PDF embeds only fonts the font database knows) (given the family name to give it), added to the program's
+// fonts once for each `role`, at the face's pixel size; invalid when it cannot be made.
+QRawFont added_face(const QRawFont &face, const QString &role, const std::function<QByteArray(const QString &)> &make);
 
 // The font file of `face` without its character map, named `family`: the same glyphs under the
 // same indexes, none of them reached from a character. Empty when the face's tables cannot be read.
 QByteArray face_without_character_map(const QRawFont &face, const QString &family);
 
-// That face at its 1000 px em, added to the program's fonts once (a PDF embeds only fonts the
-// font database knows); invalid when it cannot be made.
-QRawFont mark_face_of(const QRawFont &face);
+
 
 }  // namespace hemo

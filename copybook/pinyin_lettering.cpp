@@ -105,6 +105,7 @@ InkedRows inked_rows(qreal top, qreal width, DeviceRows device)
 struct PinyinFace::Measured {
     qreal body_top, body_overshoot, lower_mark_bottom, dots_top, upper_mark_bottom, upper_mark_top, clip_line;
     std::unordered_map<char16_t, GlyphParts> parts;
+    std::vector<BodyGlyph> bodies;
 };
 
 std::shared_ptr<const PinyinFace::Measured> PinyinFace::measured(const QString &family,
@@ -139,8 +140,12 @@ PinyinFace::PinyinFace(const QString &family) : family_(family)
                 path->boundingRect();
                 path->controlPointRect();
             }
+        std::vector<BodyGlyph> bodies;
+        for (const auto &[character, parts] : parts_)
+            if (parts.body_glyph)
+                bodies.push_back({parts.glyph, *parts.body_glyph});
         return Measured{body_top, body_overshoot, lower_mark_bottom, dots_top, upper_mark_bottom, upper_mark_top,
-                        clip_line, parts_};
+                        clip_line, parts_, bodies};
     });
     body_top = known->body_top;
     body_overshoot = known->body_overshoot;
@@ -150,13 +155,33 @@ PinyinFace::PinyinFace(const QString &family) : family_(family)
     upper_mark_top = known->upper_mark_top;
     clip_line = known->clip_line;
     parts_ = known->parts;
+    bodies_ = known->bodies;
 }
 
 const QRawFont &PinyinFace::mark_font()
 {
     if (!mark_font_)
-        mark_font_ = mark_face_of(raw_);
+        mark_font_ = added_face(raw_, QStringLiteral("Marks"),
+                                [this](const QString &family) { return face_without_character_map(raw_, family); });
     return *mark_font_;
+}
+
+const QRawFont &PinyinFace::body_font()
+{
+    if (!body_font_)
+        body_font_ = added_face(raw_, QStringLiteral("Letters"),
+                                [this](const QString &family) { return face_of_bodies(raw_, family, bodies_); });
+    return *body_font_;
+}
+
+bool PinyinFace::letters_as_bodies()
+{
+    return mark_font().isValid() && body_font().isValid();
+}
+
+bool PinyinFace::drawn_as_body(quint32 glyph) const
+{
+    return std::any_of(bodies_.begin(), bodies_.end(), [glyph](const BodyGlyph &body) { return body.letter == glyph; });
 }
 
 bool PinyinFace::has(QChar character) const
@@ -198,6 +223,11 @@ PinyinFace::GlyphParts PinyinFace::split(quint32 glyph)
         if (!spacing_marks_)
             spacing_marks_ = spacing_marks_of(raw_);
         parts.mark_glyphs[level] = matching_mark_glyph(*spacing_marks_, parts.marks[level]);
+    }
+    if (parts.has_marks()) {
+        if (!plain_letters_)
+            plain_letters_ = plain_letters_of(raw_);
+        parts.body_glyph = matching_mark_glyph(*plain_letters_, parts.body);
     }
     return parts;
 }
@@ -443,11 +473,12 @@ void paint_outlines(QPainter &painter, PinyinFace &face, const PinyinFit &fit, c
     painter.restore();
 }
 
-// The letters as text: the unmarked letters as one glyph run, the marked ones as another clipped
-// to what lies below the clip line, and their marks, lifted, as glyphs of the face without
-// characters (or as shapes, for a mark that is no glyph of the face). Gathered in the face's em
-// units, condensed horizontally, with the page's origin at (0, 0). A character the face lacks
-// goes down at once as ordinary text.
+// The letters as text: one glyph run in the face of bodies (or, without it, the unmarked letters
+// in the face itself), the marked letters it cannot draw as another run clipped to what lies
+// below the clip line, and the marks, lifted, as glyphs of the face without characters (or as
+// shapes, for a mark that is no glyph of the face). Gathered in the face's em units, condensed
+// horizontally, with the page's origin at (0, 0). A character the face lacks goes down at once
+// as ordinary text.
 void letter_as_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, const QString &text,
                     const RunLayout &layout, const RunPlacement &run, QColor colour, PinyinText &gathered)
 {
@@ -456,6 +487,8 @@ void letter_as_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, c
     PinyinText::Lettering &lettering = gathered.lettering_for(scale, run.condensing.letters, colour);
     const qreal baseline = std::round(fit.baseline() / scale);
     const bool marks_as_text = face.mark_font().isValid();
+    const bool as_bodies = face.letters_as_bodies();
+    bool clipped = false;
     qreal x = run.left;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text[i];
@@ -466,7 +499,9 @@ void letter_as_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, c
             const PinyinFace::GlyphParts &parts = face.parts_of(ch);
             // On whole units, as the marks are (see on_whole_units).
             const QPointF at(std::round(x * to_em), baseline);
-            PinyinText::Glyphs &glyphs = parts.has_marks() ? lettering.marked : lettering.plain;
+            const bool clip = parts.has_marks() && !(as_bodies && face.drawn_as_body(parts.glyph));
+            clipped = clipped || clip;
+            PinyinText::Glyphs &glyphs = clip ? lettering.marked : lettering.plain;
             glyphs.indexes << parts.glyph;
             glyphs.positions << at;
             for (size_t level = 0; level < 2; ++level) {
@@ -486,6 +521,8 @@ void letter_as_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, c
     }
     // Everything below the clip line, down past the deepest descender and a little to either side;
     // the next band's marks stand far lower than that.
+    if (!clipped)
+        return;
     const qreal left = run.left * to_em - units_per_em / 2, right = x * to_em + units_per_em / 2;
     lettering.below_clip_line.emplace_back(left, baseline - face.clip_line, right - left, face.clip_line + units_per_em);
 }
@@ -544,13 +581,13 @@ void PinyinText::set_down(QPainter &painter, PinyinFace &face)
         painter.save();
         painter.scale(lettering.scale * lettering.squeeze, lettering.scale);
         painter.setPen(lettering.colour);
-        lettering.plain.draw(painter, face.raw_font());
+        lettering.plain.draw(painter, face.letters_as_bodies() ? face.body_font() : face.raw_font());
+        lettering.mark_glyphs.draw(painter, face.mark_font());
+        if (!lettering.marks.isEmpty()) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(lettering.marks, lettering.colour);
+        }
         if (!lettering.marked.indexes.isEmpty()) {
-            lettering.mark_glyphs.draw(painter, face.mark_font());
-            if (!lettering.marks.isEmpty()) {
-                painter.setRenderHint(QPainter::Antialiasing);
-                painter.fillPath(lettering.marks, lettering.colour);
-            }
             clip_on_whole_pixels(painter, lettering.below_clip_line);
             lettering.marked.draw(painter, face.raw_font());
         }

@@ -10,11 +10,12 @@
 // is measured on the face itself and fitted to the painter's device pixels, so a page painted
 // at screen resolution keeps a light pixel between every mark and every line.
 //
-// On a PDF (a file or a printer) the letters go down as text in the face itself: each letter's
-// own glyph, with what stands above its body cut away by a clip, and each lifted mark as the
-// face's own glyph of that mark from a copy of the face that maps no characters (mark_glyphs.h).
-// The file then carries a subset of the face, and text that reads exactly as the pinyin ("lǜ", not
-// "lu" and two stray accents), with the same shapes as the painted page.
+// On a PDF (a file or a printer) the letters go down as text: each letter in a copy of the face
+// whose toned letters draw their bodies alone (ǚ reads "ǚ" and shows "u"), and each lifted mark
+// as the face's own glyph of that mark in a copy that maps no characters (mark_glyphs.h). A letter
+// neither copy can draw goes down in the face itself with its marks cut away by a clip. The file
+// then carries text that reads exactly as the pinyin ("lǜ", not "lu" and two stray accents), with
+// the same shapes as the painted page.
 
 #include "copybook/mark_glyphs.h"
 
@@ -46,6 +47,7 @@ public:
         std::array<QPainterPath, 2> marks;  // the lower level (dots, plain tone marks), the upper
         std::array<QPainterPath, 2> whole_unit_marks;  // the same on whole units, for a PDF's text
         std::array<std::optional<MarkGlyph>, 2> mark_glyphs;  // each level as one glyph, where it is one
+        std::optional<MarkGlyph> body_glyph;  // a marked letter's body as the plain letter it is built on
         qreal advance = 0;
         quint32 glyph = 0;
         bool has_marks() const { return !marks[0].isEmpty() || !marks[1].isEmpty(); }
@@ -68,6 +70,13 @@ public:
     const QRawFont &raw_font() const { return raw_; }  // at a 1000 px em
     // The face without characters, for the marks set down as text; loaded when first asked.
     const QRawFont &mark_font();
+    // The face with each marked letter drawn as its body alone (its text unchanged), for letters
+    // set down without a clip; loaded when first asked.
+    const QRawFont &body_font();
+    // Whether a PDF's letters go down in the face of bodies, their marks in the face without
+    // characters; and whether this letter's glyph is drawn as its body there.
+    bool letters_as_bodies();
+    bool drawn_as_body(quint32 glyph) const;
 
 private:
     GlyphParts split(quint32 glyph);
@@ -81,8 +90,9 @@ private:
     QString family_;
     QRawFont raw_;
 
-    std::optional<QRawFont> mark_font_;
-    std::optional<std::vector<SpacingMark>> spacing_marks_;  // read when a letter is first split
+    std::optional<QRawFont> mark_font_, body_font_;
+    std::optional<std::vector<SpacingMark>> spacing_marks_, plain_letters_;  // read when a letter is first split
+    std::vector<BodyGlyph> bodies_;  // the marked letters of the face of bodies
     std::unordered_map<char16_t, GlyphParts> parts_;
 };
 
@@ -121,9 +131,9 @@ struct PinyinPlacement {
     QColor colour = Qt::black;
 };
 
-// A page's pinyin lettered as text, gathered so the page sets it all down at once: one glyph
-// run, one clip and one shape of marks for each size and colour rather than for every run, which
-// kept the file's pinyin at a few bytes a letter.
+// A page's pinyin lettered as text, gathered so the page sets it all down at once: a glyph run of
+// letters and one of marks for each size and colour rather than for every run, which keeps the
+// file's pinyin at a few bytes a letter.
 class PinyinText {
 public:
     // Sets down everything gathered, in the face at its 1000 px em, and forgets it.
@@ -138,7 +148,7 @@ public:
     struct Lettering {
         qreal scale = 1, squeeze = 1;
         QColor colour;
-        Glyphs plain, marked;  // letters without marks; marked ones, drawn below the clip line only
+        Glyphs plain, marked;  // letters drawn whole; marked ones drawn below the clip line only
         Glyphs mark_glyphs;    // the marked letters' marks, lifted, in the face without characters
         QPainterPath marks;    // marks the face has no glyph for, lifted
         std::vector<QRectF> below_clip_line;  // where each run's marked letters may draw

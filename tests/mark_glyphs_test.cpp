@@ -48,3 +48,29 @@ TEST(MarkGlyphs, TheCopyWithoutCharactersDrawsTheSameGlyphs)
     ASSERT_NE(grave, 0u);
     EXPECT_EQ(marks.pathForGlyph(grave).boundingRect(), face.raw_font().pathForGlyph(grave).boundingRect());
 }
+
+// The face the letters are set in: each toned letter reads as itself but draws its body alone,
+// exactly where the letter's own body stands, so no clip has to cut its marks away.
+TEST(MarkGlyphs, TheFaceOfBodiesDrawsEachTonedLetterWithoutItsMarks)
+{
+    PinyinFace face(pinyin_font_family());
+    const QRawFont &bodies = face.body_font();
+    ASSERT_TRUE(bodies.isValid());
+    int drawn_as_body = 0;
+    for (QChar letter : QString::fromUtf16(pinyin_letters)) {
+        const PinyinFace::GlyphParts &parts = face.parts_of(letter);
+        EXPECT_TRUE(bodies.supportsCharacter(letter)) << QString(letter).toStdString();
+        const QRectF drawn = bodies.pathForGlyph(parts.glyph).boundingRect();
+        if (!face.drawn_as_body(parts.glyph)) {
+            EXPECT_EQ(drawn, face.raw_font().pathForGlyph(parts.glyph).boundingRect()) << QString(letter).toStdString();
+            continue;
+        }
+        ++drawn_as_body;
+        const QRectF body = parts.body.boundingRect();
+        EXPECT_NEAR(drawn.left(), body.left(), 0.5) << QString(letter).toStdString();
+        EXPECT_NEAR(drawn.top(), body.top(), 0.5) << QString(letter).toStdString();
+        EXPECT_NEAR(drawn.right(), body.right(), 0.5) << QString(letter).toStdString();
+        EXPECT_NEAR(drawn.bottom(), body.bottom(), 0.5) << QString(letter).toStdString();
+    }
+    EXPECT_GT(drawn_as_body, 25);  // all toned vowels, ü, ê, ń …, and i and j
+}
