@@ -222,12 +222,12 @@ PinyinFace::GlyphParts PinyinFace::split(quint32 glyph)
             continue;
         if (!spacing_marks_)
             spacing_marks_ = spacing_marks_of(raw_);
-        parts.mark_glyphs[level] = matching_mark_glyph(*spacing_marks_, parts.marks[level]);
+        parts.mark_glyphs[level] = matching_glyph(*spacing_marks_, parts.marks[level]);
     }
     if (parts.has_marks()) {
         if (!plain_letters_)
             plain_letters_ = plain_letters_of(raw_);
-        parts.body_glyph = matching_mark_glyph(*plain_letters_, parts.body);
+        parts.body_glyph = matching_glyph(*plain_letters_, parts.body);
     }
     return parts;
 }
@@ -508,7 +508,7 @@ void letter_as_text(QPainter &painter, PinyinFace &face, const PinyinFit &fit, c
                 if (parts.marks[level].isEmpty())
                     continue;
                 const qreal lifted = at.y() - fit.mark_lift(int(level)) / scale;
-                if (const std::optional<MarkGlyph> &mark = parts.mark_glyphs[level]; mark && marks_as_text) {
+                if (const std::optional<PlacedGlyph> &mark = parts.mark_glyphs[level]; mark && marks_as_text) {
                     lettering.mark_glyphs.indexes << mark->glyph;
                     lettering.mark_glyphs.positions << QPointF(std::round(at.x() + mark->offset.x()),
                                                                std::round(lifted + mark->offset.y()));

@@ -12,12 +12,12 @@
 //
 // On a PDF (a file or a printer) the letters go down as text: each letter in a copy of the face
 // whose toned letters draw their bodies alone (ǚ reads "ǚ" and shows "u"), and each lifted mark
-// as the face's own glyph of that mark in a copy that maps no characters (mark_glyphs.h). A letter
+// as the face's own glyph of that mark in a copy that maps no characters (face_copies.h). A letter
 // neither copy can draw goes down in the face itself with its marks cut away by a clip. The file
 // then carries text that reads exactly as the pinyin ("lǜ", not "lu" and two stray accents), with
 // the same shapes as the painted page.
 
-#include "copybook/mark_glyphs.h"
+#include "copybook/face_copies.h"
 
 #include <QColor>
 #include <QList>
@@ -46,8 +46,8 @@ public:
         QPainterPath body;
         std::array<QPainterPath, 2> marks;  // the lower level (dots, plain tone marks), the upper
         std::array<QPainterPath, 2> whole_unit_marks;  // the same on whole units, for a PDF's text
-        std::array<std::optional<MarkGlyph>, 2> mark_glyphs;  // each level as one glyph, where it is one
-        std::optional<MarkGlyph> body_glyph;  // a marked letter's body as the plain letter it is built on
+        std::array<std::optional<PlacedGlyph>, 2> mark_glyphs;  // each level as one glyph, where it is one
+        std::optional<PlacedGlyph> body_glyph;  // a marked letter's body as the plain letter it is built on
         qreal advance = 0;
         quint32 glyph = 0;
         bool has_marks() const { return !marks[0].isEmpty() || !marks[1].isEmpty(); }
@@ -91,7 +91,7 @@ private:
     QRawFont raw_;
 
     std::optional<QRawFont> mark_font_, body_font_;
-    std::optional<std::vector<SpacingMark>> spacing_marks_, plain_letters_;  // read when a letter is first split
+    std::optional<std::vector<FaceGlyph>> spacing_marks_, plain_letters_;  // read when a letter is first split
     std::vector<BodyGlyph> bodies_;  // the marked letters of the face of bodies
     std::unordered_map<char16_t, GlyphParts> parts_;
 };

@@ -1,4 +1,4 @@
-#include "copybook/mark_glyphs.h"
+#include "copybook/face_copies.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -64,9 +64,9 @@ bool same_outline(const QPainterPath &mark, const QPainterPath &candidate, QPoin
 
 }  // namespace
 
-std::vector<SpacingMark> spacing_marks_of(const QRawFont &face)
+std::vector<FaceGlyph> spacing_marks_of(const QRawFont &face)
 {
-    std::vector<SpacingMark> marks;
+    std::vector<FaceGlyph> marks;
     if (!face.isValid())
         return marks;
     for (char16_t character : std::u16string_view(spacing_marks)) {
@@ -80,9 +80,9 @@ std::vector<SpacingMark> spacing_marks_of(const QRawFont &face)
     return marks;
 }
 
-std::vector<SpacingMark> plain_letters_of(const QRawFont &face)
+std::vector<FaceGlyph> plain_letters_of(const QRawFont &face)
 {
-    std::vector<SpacingMark> letters;
+    std::vector<FaceGlyph> letters;
     if (!face.isValid())
         return letters;
     for (char16_t character : std::u16string_view(u"abcdefghijklmnopqrstuvwxyz\u0131\u0237")) {
@@ -93,16 +93,16 @@ std::vector<SpacingMark> plain_letters_of(const QRawFont &face)
     return letters;
 }
 
-std::optional<MarkGlyph> matching_mark_glyph(const std::vector<SpacingMark> &candidates, const QPainterPath &part)
+std::optional<PlacedGlyph> matching_glyph(const std::vector<FaceGlyph> &candidates, const QPainterPath &part)
 {
     if (part.isEmpty())
         return std::nullopt;
-    for (const SpacingMark &candidate : candidates) {
+    for (const FaceGlyph &candidate : candidates) {
         if (candidate.outline.isEmpty())
             continue;
         const QPointF shift = part.boundingRect().topLeft() - candidate.outline.boundingRect().topLeft();
         if (same_outline(part, candidate.outline, shift))
-            return MarkGlyph{candidate.glyph, shift};
+            return PlacedGlyph{candidate.glyph, shift};
     }
     return std::nullopt;
 }
@@ -267,7 +267,7 @@ QByteArray face_of_bodies(const QRawFont &face, const QString &family, const std
         if (found == replaced.end()) {
             new_glyf.append(glyf.mid(offset_of(glyph), offset_of(glyph + 1) - offset_of(glyph)));
         } else {
-            const MarkGlyph &body = found->second->body;
+            const PlacedGlyph &body = found->second->body;
             const auto units = [&](qreal em) { return qint16(std::lround(em * units_per_em / 1000)); };
             const qint16 dx = units(body.offset.x()), dy = qint16(-units(body.offset.y()));
             // A composite glyph that keeps the letter's own box: the rasteriser places an outline

@@ -1,9 +1,9 @@
-// The lifted tone marks and ü dots set down as glyphs of a copy of the pinyin face that maps no
-// characters: every mark of every toned letter must be found as a glyph (or PDF pages fall back
-// to shapes), and the copy must draw the same glyphs while reading as no text at all.
+// The copies of the pinyin face a PDF's pinyin is set in: every mark of every toned letter must be
+// found as a glyph (or PDF pages fall back to shapes), the marks' copy must draw the same glyphs
+// while reading as no text at all, and the letters' copy must draw each toned letter's body alone.
 
 #include "copybook/fonts.h"
-#include "copybook/mark_glyphs.h"
+#include "copybook/face_copies.h"
 #include "copybook/pinyin_lettering.h"
 
 #include <QRawFont>
@@ -12,7 +12,7 @@
 
 using namespace hemo;
 
-TEST(MarkGlyphs, EveryMarkOfEveryPinyinLetterIsAGlyphOfTheFace)
+TEST(FaceCopies, EveryMarkOfEveryPinyinLetterIsAGlyphOfTheFace)
 {
     PinyinFace face(pinyin_font_family());
     ASSERT_TRUE(face.raw_font().isValid());
@@ -23,7 +23,7 @@ TEST(MarkGlyphs, EveryMarkOfEveryPinyinLetterIsAGlyphOfTheFace)
             if (parts.marks[level].isEmpty())
                 continue;
             ++marks;
-            const std::optional<MarkGlyph> &glyph = parts.mark_glyphs[level];
+            const std::optional<PlacedGlyph> &glyph = parts.mark_glyphs[level];
             ASSERT_TRUE(glyph.has_value()) << QString(letter).toStdString() << " level " << level;
             // The glyph, moved by its offset, covers exactly the mark's area.
             const QRectF drawn = face.raw_font().pathForGlyph(glyph->glyph).boundingRect().translated(glyph->offset);
@@ -36,7 +36,7 @@ TEST(MarkGlyphs, EveryMarkOfEveryPinyinLetterIsAGlyphOfTheFace)
     EXPECT_GT(marks, 30);  // ā á ǎ à … ü ǖ ǘ ǚ ǜ, and the dots of i and j
 }
 
-TEST(MarkGlyphs, TheCopyWithoutCharactersDrawsTheSameGlyphs)
+TEST(FaceCopies, TheCopyWithoutCharactersDrawsTheSameGlyphs)
 {
     PinyinFace face(pinyin_font_family());
     const QRawFont &marks = face.mark_font();
@@ -51,7 +51,7 @@ TEST(MarkGlyphs, TheCopyWithoutCharactersDrawsTheSameGlyphs)
 
 // The face the letters are set in: each toned letter reads as itself but draws its body alone,
 // exactly where the letter's own body stands, so no clip has to cut its marks away.
-TEST(MarkGlyphs, TheFaceOfBodiesDrawsEachTonedLetterWithoutItsMarks)
+TEST(FaceCopies, TheFaceOfBodiesDrawsEachTonedLetterWithoutItsMarks)
 {
     PinyinFace face(pinyin_font_family());
     const QRawFont &bodies = face.body_font();
